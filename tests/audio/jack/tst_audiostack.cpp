@@ -57,6 +57,22 @@ int findDevice(const QString& name)
     return -1;
 }
 
+// PortAudio initialised, then a full-duplex stream on the board's two PCMs as the engine opens it.
+PaError openBoardStream(double rate, Probe* probe, PaStream** stream)
+{
+    const PaError init = Pa_Initialize();
+    if (init != paNoError)
+        return init;
+    const int out = findDevice(AudioTestEnvironment::boardPlaybackName());
+    const int in = findDevice(AudioTestEnvironment::boardCaptureName());
+    if (out < 0 || in < 0)
+        return paInvalidDevice;
+    PaStreamParameters outParams { out, 2, paFloat32, Pa_GetDeviceInfo(out)->defaultLowOutputLatency,
+        nullptr };
+    PaStreamParameters inParams { in, 2, paFloat32, Pa_GetDeviceInfo(in)->defaultLowInputLatency, nullptr };
+    return Pa_OpenStream(stream, &inParams, &outParams, rate, 2048, paClipOff, probeCallback, probe);
+}
+
 } // namespace
 
 class TestAudioStack : public QObject
@@ -76,20 +92,9 @@ private slots:
         QVector<float> input(48000 * 2 * 10, 0.25f);
         QVERIFY(AudioTestEnvironment::writeRaw(AudioTestEnvironment::inputFile(folder, 0), input));
 
-        QCOMPARE(Pa_Initialize(), paNoError);
-        const int out = findDevice(AudioTestEnvironment::boardPlaybackName());
-        const int in = findDevice(AudioTestEnvironment::boardCaptureName());
-        QVERIFY2(out >= 0 && in >= 0, "the board's PCM names are listed by PortAudio");
-
-        PaStreamParameters outParams { out, 2, paFloat32, Pa_GetDeviceInfo(out)->defaultLowOutputLatency,
-            nullptr };
-        PaStreamParameters inParams { in, 2, paFloat32, Pa_GetDeviceInfo(in)->defaultLowInputLatency,
-            nullptr };
         Probe probe;
         PaStream* stream = nullptr;
-        QCOMPARE(
-            Pa_OpenStream(&stream, &inParams, &outParams, 48000.0, 2048, paClipOff, probeCallback, &probe),
-            paNoError);
+        QCOMPARE(openBoardStream(48000.0, &probe, &stream), paNoError);
         PaAlsa_EnableRealtimeScheduling(stream, 1);
         QCOMPARE(Pa_StartStream(stream), paNoError);
         QElapsedTimer clock;
@@ -129,18 +134,9 @@ private slots:
         const QString folder = AudioTestEnvironment::usePcms({ AudioTestEnvironment::boardPlaybackName() },
             { AudioTestEnvironment::boardCaptureName() }, &error);
         QVERIFY2(!folder.isEmpty(), qPrintable(error));
-        QCOMPARE(Pa_Initialize(), paNoError);
-        const int out = findDevice(AudioTestEnvironment::boardPlaybackName());
-        const int in = findDevice(AudioTestEnvironment::boardCaptureName());
-        PaStreamParameters outParams { out, 2, paFloat32, Pa_GetDeviceInfo(out)->defaultLowOutputLatency,
-            nullptr };
-        PaStreamParameters inParams { in, 2, paFloat32, Pa_GetDeviceInfo(in)->defaultLowInputLatency,
-            nullptr };
         Probe probe;
         PaStream* stream = nullptr;
-        QCOMPARE(
-            Pa_OpenStream(&stream, &inParams, &outParams, 44100.0, 2048, paClipOff, probeCallback, &probe),
-            paInvalidSampleRate);
+        QCOMPARE(openBoardStream(44100.0, &probe, &stream), paInvalidSampleRate);
     }
 
     void noConfigurationListsNoDevice()
