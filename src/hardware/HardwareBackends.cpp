@@ -1,8 +1,14 @@
 #include "HardwareBackends.h"
 
 #include "GpioBackend.h"
+#include "I2cIo.h"
 #include "Platform.h"
 #include "sim/SimGpio.h"
+#include "sim/SimI2c.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +38,18 @@ public:
     }
 };
 
+class LibcI2cIo final : public I2cIo
+{
+public:
+    int open(const char* path, int flags) override { return ::open(path, flags); }
+    int close(int fd) override { return ::close(fd); }
+    int ioctl(int fd, unsigned long request, unsigned long argument) override
+    {
+        return ::ioctl(fd, request, argument);
+    }
+    ssize_t write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
+};
+
 } // namespace
 
 GpioBackend& HardwareBackends::gpio()
@@ -42,10 +60,26 @@ GpioBackend& HardwareBackends::gpio()
     return device;
 }
 
+I2cIo& HardwareBackends::i2c()
+{
+    if (SimI2c* sim = simulatedI2c())
+        return *sim;
+    static LibcI2cIo device;
+    return device;
+}
+
 SimGpio* HardwareBackends::simulatedGpio()
 {
     if (!Platform::isSimulated())
         return nullptr;
     static SimGpio sim;
+    return &sim;
+}
+
+SimI2c* HardwareBackends::simulatedI2c()
+{
+    if (!Platform::isSimulated())
+        return nullptr;
+    static SimI2c sim;
     return &sim;
 }
