@@ -387,17 +387,21 @@ void AudioManager::setMasterVolume(float volume)
     m_data.masterVolume = std::min(volume, 1.0f);
 }
 
+// Leaves the engine mutex held. A real change ends a recording first and moves the play position to
+// the frame last heard, with the old setting still in the stretcher.
+void AudioManager::beginStretchChange(bool changed)
+{
+    if (changed && m_data.recording)
+        stopRecord();
+    lockEngine();
+    if (changed)
+        resyncPosition();
+}
+
 void AudioManager::setPitch(int semitones)
 {
     const qint8 pitch = qint8(std::clamp(semitones, MinPitch, MaxPitch));
-    if (pitch != m_pitch) {
-        if (m_data.recording)
-            stopRecord();
-        lockEngine();
-        resyncPosition();
-    } else {
-        lockEngine();
-    }
+    beginStretchChange(pitch != m_pitch);
     m_pitch = pitch;
     m_playbackStretcher.setPitchSemiTones(double(pitch));
     m_recordStretcher.setPitchSemiTones(-double(pitch));
@@ -407,14 +411,7 @@ void AudioManager::setPitch(int semitones)
 void AudioManager::setTempo(int percent)
 {
     const qint16 tempo = qint16(std::clamp(percent, MinTempo, MaxTempo));
-    if (tempo != m_tempo) {
-        if (m_data.recording)
-            stopRecord();
-        lockEngine();
-        resyncPosition();
-    } else {
-        lockEngine();
-    }
+    beginStretchChange(tempo != m_tempo);
     m_tempo = tempo;
     m_playbackStretcher.setTempoChange(double(tempo));
     m_recordStretcher.setTempoChange(recordTempo(tempo));

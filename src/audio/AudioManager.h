@@ -205,6 +205,7 @@ private:
     void initAudioStream();
     void closeStream();
     void configureStretchers(quint32 rate);
+    void beginStretchChange(bool changed);
     void applyTrackVolume(uint index);
     void connectTrack(AbstractTrack* track, uint index);
     void ensureTrack(uint index);
