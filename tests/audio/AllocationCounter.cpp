@@ -42,7 +42,9 @@ quint64 AllocationCounter::count()
 } // namespace CantoraTest
 
 #ifdef CANTORA_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (its header does not ship with every compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
 
 namespace {
 void onMalloc(const volatile void*, size_t)
