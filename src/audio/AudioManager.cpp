@@ -94,9 +94,9 @@ void AudioManager::resetLockStats()
     s_longestForeignHoldNs.store(0);
 }
 
-void AudioManager::markCallbackThread()
+void AudioManager::markCallbackThread(bool inCallback)
 {
-    t_isCallbackThread = true;
+    t_isCallbackThread = inCallback;
 }
 
 void AudioManager::Initialize(QObject* parent)

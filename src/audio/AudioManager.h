@@ -222,8 +222,8 @@ private:
     void onProjectTrackFilePathChanged(uint index, const QString& path);
     void onProjectUpdated(int parameter, const QVariantList& data);
     void onEndOfTrack();
-    // The callback's thread is not counted by the lock-hold instrumentation.
-    static void markCallbackThread();
+    // Locks taken inside the callback are not counted by the lock-hold instrumentation.
+    static void markCallbackThread(bool inCallback);
     static quint64 framesToMs(quint64 frames, quint32 rate, int tempo);
     static double recordTempo(int tempo);
 

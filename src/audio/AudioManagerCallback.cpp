@@ -111,7 +111,7 @@ int AudioManager::callback(const void* input, void* output, unsigned long frameC
     if (statusFlags != 0)
         data->statusFlagCount.fetch_add(1, std::memory_order_relaxed);
 
-    markCallbackThread();
+    markCallbackThread(true);
     lockEngine();
     const float masterVolume = data->masterVolume;
     if (!data->affinityApplied) {
@@ -197,6 +197,7 @@ int AudioManager::callback(const void* input, void* output, unsigned long frameC
         }
     }
     unlockEngine();
+    markCallbackThread(false);
 
     if (output && n != 0) {
         float* dst = static_cast<float*>(output);
