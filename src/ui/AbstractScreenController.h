@@ -18,7 +18,6 @@ public:
 
     virtual AbstractScreenWidget* widget() const = 0;
 
-public:
     // The view's retranslate(); connected to the language change by the application.
     virtual void retranslate();
     // Run when the controller becomes the top of the stack: the view's onActivated().

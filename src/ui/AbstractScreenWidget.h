@@ -29,7 +29,6 @@ public:
     // In wheel order: Next reaches the first one first. Empty by default.
     virtual QList<InteractiveWidget*> interactiveWidgets() const;
 
-public:
     virtual void retranslate();
     // The screen became the top of the stack: screens set the bars' visibility and title here.
     virtual void onActivated();
