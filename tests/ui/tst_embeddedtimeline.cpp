@@ -102,7 +102,7 @@ private slots:
         timeline.setCursorPosition(1, 0.75f);
         timeline.setCursorPenStyle(Qt::DashLine, 1);
         timeline.setCursorColor(QColor("#ff00ff"), 1);
-        const QImage image = UiPictures::grabAndSave(&timeline, QStringLiteral("EmbeddedTimeline-normal"));
+        const QImage image = UiPictures::grabAndSave(&timeline, QStringLiteral("EmbeddedTimeline-envelope-and-cursors"));
         // Left half full height, right half half height around the centre line y = 50.
         QCOMPARE(UiPictures::at(image, 100, 5), kWave[0]);
         QCOMPARE(UiPictures::at(image, 100, 95), kWave[0]);
