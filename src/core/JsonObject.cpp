@@ -1,0 +1,8 @@
+#include "JsonObject.h"
+
+JsonObject::JsonObject(QObject* parent)
+    : QObject(parent)
+{
+}
+
+JsonObject::~JsonObject() = default;

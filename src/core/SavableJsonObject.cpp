@@ -1,0 +1,80 @@
+#include "SavableJsonObject.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+SavableJsonObject::SavableJsonObject(
+    const QDir& dir, const QString& fileName, FileCategory::Category category, QObject* parent)
+    : JsonObject(parent)
+    , AbstractFileHandler(dir, fileName, category)
+{
+}
+
+SavableJsonObject::SavableJsonObject(const SavableJsonObject& other, QObject* parent)
+    : JsonObject(parent)
+    , AbstractFileHandler(other)
+{
+}
+
+SavableJsonObject::~SavableJsonObject() = default;
+
+bool SavableJsonObject::save()
+{
+    QSaveFile file(filePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    const QByteArray bytes = QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool SavableJsonObject::load()
+{
+    const QString path = filePath();
+    QJsonObject object;
+    QByteArray bytes;
+    bool parsed = false;
+    if (QFile::exists(path)) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly | QIODevice::Text);
+        bytes = file.readAll();
+        file.close();
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        parsed = document.isObject();
+        object = document.object();
+    } else {
+        qWarning() << Q_FUNC_INFO << "File " << path << " does not exist";
+    }
+
+    // Taken before `fromJson`, which may save the document during its own run.
+    if (!bytes.isEmpty() && !parsed)
+        keepRejected(bytes);
+
+    const bool accepted = fromJson(object);
+    if (!accepted && parsed && !bytes.isEmpty() && fromJsonFailureRejectsContent())
+        keepRejected(bytes);
+    return accepted;
+}
+
+QString SavableJsonObject::rejectedFilePath() const
+{
+    return dir().filePath(fileName() + QStringLiteral(".rejected"));
+}
+
+void SavableJsonObject::keepRejected(const QByteArray& bytes) const
+{
+    const QString target = rejectedFilePath();
+    QSaveFile file(target);
+    const bool kept = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size() && file.commit();
+    if (kept)
+        qWarning() << Q_FUNC_INFO << "Rejected document" << filePath() << "kept as" << target;
+    else
+        qWarning() << Q_FUNC_INFO << "Rejected document" << filePath() << "could not be kept as" << target;
+}
