@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "StorageUtils.h"
 #include "TestMain.h"
@@ -8,10 +9,6 @@
 #include <QMap>
 #include <QSignalSpy>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using CantoraTest::LogCapture;
 
@@ -192,20 +189,12 @@ private slots:
         const QString root = CantoraTest::TestRoot::freshFolder("failedoverwrite");
         writeFile(root + "/src/big.wav", QByteArray(64 * 1024, 'n'));
         writeFile(root + "/dst/big.wav", "old take");
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit { 1024, 1024 };
-            setrlimit(RLIMIT_FSIZE, &limit);
+        // the child sees the failure reported
+        QVERIFY(CantoraTest::runWithFileSizeLimit(1024, [&] {
             QStringList failed;
             StorageUtils::Copy({ root + "/src/big.wav" }, root + "/dst", true, &failed);
-            _exit(failed == QStringList { root + "/src/big.wav" } ? 0 : 1);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0); // the child saw the failure reported
+            return failed == QStringList { root + "/src/big.wav" };
+        }));
         QCOMPARE(readFile(root + "/dst/big.wav"), QByteArray("old take"));
         QCOMPARE(QDir(root + "/dst").entryList(QDir::Files | QDir::Hidden), QStringList { "big.wav" });
     }
