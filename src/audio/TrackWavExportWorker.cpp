@@ -1,0 +1,95 @@
+#include "TrackWavExportWorker.h"
+
+#include <QSaveFile>
+
+#include <sndfile.h>
+
+#include <algorithm>
+
+TrackWavExportWorker::TrackWavExportWorker(QObject* parent)
+    : QThread(parent)
+{
+}
+
+TrackWavExportWorker::~TrackWavExportWorker()
+{
+    requestInterruption();
+    wait();
+}
+
+void TrackWavExportWorker::setParameters(
+    const QString& outputPath, const AbstractTrack::tBlockList& blocks, quint32 sampleRate, quint64 nbFrames)
+{
+    m_outputPath = outputPath;
+    m_blocks = blocks;
+    m_sampleRate = sampleRate;
+    m_nbFrames = nbFrames;
+}
+
+void TrackWavExportWorker::run()
+{
+    if (m_blocks.isEmpty() || m_outputPath.isEmpty()) {
+        emit exported(false, m_outputPath, QStringLiteral("Invalid export parameters"));
+        return;
+    }
+    const quint64 perBlock = AbstractTrack::blockFrames(m_sampleRate);
+    if (m_sampleRate == 0 || m_nbFrames == 0 || perBlock == 0) {
+        emit exported(false, m_outputPath, QStringLiteral("Invalid track info"));
+        return;
+    }
+    // libsndfile writes through the descriptor of the temporary file; QSaveFile renames it over the
+    // target only on commit.
+    QSaveFile target(m_outputPath);
+    SNDFILE* file = nullptr;
+    SF_INFO sfInfo {};
+    sfInfo.samplerate = int(m_sampleRate);
+    sfInfo.channels = 2;
+    sfInfo.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    if (target.open(QIODevice::WriteOnly))
+        file = sf_open_fd(target.handle(), SFM_WRITE, &sfInfo, 0);
+    if (!file) {
+        target.cancelWriting();
+        emit exported(false, m_outputPath, QStringLiteral("Fail to open output file"));
+        return;
+    }
+    quint64 written = 0;
+    QString error;
+    for (int i = 0; i < m_blocks.size(); ++i) {
+        if (isInterruptionRequested()) {
+            error = QStringLiteral("Export interrupted");
+            break;
+        }
+        const QVector<float>* block = m_blocks[i].get();
+        if (!block) {
+            error = QStringLiteral("Invalid block");
+            break;
+        }
+        const quint64 n = std::min({ m_nbFrames - written, perBlock, quint64(block->size()) / 2 });
+        if (n == 0)
+            break;
+        if (sf_write_float(file, block->constData(), sf_count_t(2 * n)) != sf_count_t(2 * n)) {
+            error = QStringLiteral("Fail to write samples");
+            break;
+        }
+        written += n;
+        emit progress(int(written * 100 / m_nbFrames));
+        if (written >= m_nbFrames)
+            break;
+    }
+    if (written == 0)
+        error = QStringLiteral("No samples to export");
+    bool success = error.isEmpty();
+    if (sf_close(file) != 0 && success) {
+        error = QStringLiteral("Fail to write samples");
+        success = false;
+    }
+    if (success && !target.commit()) {
+        error = QStringLiteral("Fail to write samples");
+        success = false;
+    }
+    if (!success)
+        target.cancelWriting();
+    // The blocks are let go before the result is announced, so a receiver that counts memory sees it.
+    m_blocks.clear();
+    emit exported(success, m_outputPath, error);
+}
