@@ -7,6 +7,7 @@
 #include "TrackMp3.h"
 #include "TrackWav.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 
@@ -84,6 +85,15 @@ AbstractTrack::~AbstractTrack()
 void AbstractTrack::detachWorker(QThread* worker)
 {
     disconnect(worker, nullptr, this, nullptr);
+}
+
+void AbstractTrack::handOver(QThread* worker)
+{
+    // The worker frees itself on the application's main thread, whose event loop outlives every
+    // other: a track's own thread (the mixer's, say) may have ended by the time the worker does.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        worker->moveToThread(app->thread());
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
 }
 
 bool AbstractTrack::probeInfo(const QString& path, tTrackInfo& info)
@@ -381,7 +391,7 @@ bool AbstractTrack::exportTo(const QString& outputPath)
             m_exportWorker = nullptr;
         }
     });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    handOver(worker);
     emit exportStarted(outputPath);
     worker->start(QThread::InheritPriority);
     return true;

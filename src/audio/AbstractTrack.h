@@ -132,6 +132,7 @@ protected:
 private:
     void updateOwnPeaks(quint64 startFrame, const float* frames, uint count);
     void detachWorker(QThread* worker);
+    static void handOver(QThread* worker);
     static bool stopWorker(QThread*& worker, unsigned long timeout);
 
     float m_pan = 0.0f;
@@ -174,5 +175,5 @@ template <class Worker> void AbstractTrack::attachLoader(Worker* worker)
         if (generation == m_loadGeneration)
             onLoadFinished(success);
     });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    handOver(worker);
 }
