@@ -39,6 +39,27 @@ quint64 framesPerPointFor(quint64 nbFrames, int points)
     return std::max<quint64>(1, (nbFrames + quint64(points) - 1) / quint64(points));
 }
 
+// The largest |value|. Eight independent lanes let the compiler use vector max instructions, which a
+// single running maximum would not allow without relaxed floating-point rules.
+float peakOf(const float* values, quint64 count)
+{
+    constexpr quint64 Lanes = 8;
+    float lanes[Lanes] = {};
+    quint64 i = 0;
+    for (; i + Lanes <= count; i += Lanes) {
+        for (quint64 j = 0; j < Lanes; ++j) {
+            const float a = std::fabs(values[i + j]);
+            lanes[j] = lanes[j] < a ? a : lanes[j];
+        }
+    }
+    float peak = 0.0f;
+    for (; i < count; ++i)
+        peak = std::max(peak, std::fabs(values[i]));
+    for (float lane : lanes)
+        peak = std::max(peak, lane);
+    return peak;
+}
+
 } // namespace
 
 AbstractTrack::AbstractTrack(QObject* parent)
@@ -134,10 +155,7 @@ void AbstractTrack::updatePeaks(
         const quint64 point = std::min(f / framesPerPoint, last);
         const quint64 pointEnd = point == last ? ~quint64(0) : (point + 1) * framesPerPoint;
         const quint64 n = std::min<quint64>(pointEnd - f, quint64(end - in) / 2);
-        float peak = out[point];
-        for (quint64 i = 0; i < 2 * n; ++i)
-            peak = std::max(peak, std::fabs(in[i]));
-        out[point] = peak;
+        out[point] = std::max(out[point], peakOf(in, 2 * n));
         in += 2 * n;
         f += n;
     }

@@ -1,10 +1,34 @@
 #include "TrackWavExportWorker.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Renames the finished file over the target (atomic on one file system). The export is not synced to
+// disk: a power cut may lose it, but never an older take, which stays whole until the rename.
+bool replaceTarget(QTemporaryFile& temporary, const QString& target)
+{
+    QFile::Permissions permissions
+        = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (QFile::exists(target))
+        permissions = QFile::permissions(target);
+    temporary.setPermissions(permissions);
+    if (std::rename(
+            QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData())
+        != 0)
+        return false;
+    temporary.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
 
 TrackWavExportWorker::TrackWavExportWorker(QObject* parent)
     : QThread(parent)
@@ -37,18 +61,18 @@ void TrackWavExportWorker::run()
         emit exported(false, m_outputPath, QStringLiteral("Invalid track info"));
         return;
     }
-    // libsndfile writes through the descriptor of the temporary file; QSaveFile renames it over the
-    // target only on commit.
-    QSaveFile target(m_outputPath);
+    // libsndfile writes a temporary file beside the target, which is renamed over the target only
+    // once complete; the target's folder must exist, as for a direct write.
+    const QFileInfo targetInfo(m_outputPath);
+    QTemporaryFile temporary(targetInfo.absolutePath() + "/." + targetInfo.fileName() + ".XXXXXX");
     SNDFILE* file = nullptr;
     SF_INFO sfInfo {};
     sfInfo.samplerate = int(m_sampleRate);
     sfInfo.channels = 2;
     sfInfo.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    if (target.open(QIODevice::WriteOnly))
-        file = sf_open_fd(target.handle(), SFM_WRITE, &sfInfo, 0);
+    if (temporary.open())
+        file = sf_open_fd(temporary.handle(), SFM_WRITE, &sfInfo, 0);
     if (!file) {
-        target.cancelWriting();
         emit exported(false, m_outputPath, QStringLiteral("Fail to open output file"));
         return;
     }
@@ -83,12 +107,11 @@ void TrackWavExportWorker::run()
         error = QStringLiteral("Fail to write samples");
         success = false;
     }
-    if (success && !target.commit()) {
+    temporary.close();
+    if (success && !replaceTarget(temporary, m_outputPath)) {
         error = QStringLiteral("Fail to write samples");
         success = false;
     }
-    if (!success)
-        target.cancelWriting();
     // The blocks are let go before the result is announced, so a receiver that counts memory sees it.
     m_blocks.clear();
     emit exported(success, m_outputPath, error);

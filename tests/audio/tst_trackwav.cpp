@@ -219,7 +219,8 @@ private slots:
         } else if (!out.isEmpty()) {
             QVERIFY(!QFile::exists(out));
         }
-        QCOMPARE(QDir(m_dir).entryList(QStringList { "*.wav.*" }, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(
+            QDir(m_dir).entryList(QStringList { ".*.wav.*" }, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The sanitizer build checks that nothing leaks and nothing freed is read.
