@@ -228,10 +228,24 @@ int main(int argc, char** argv)
         // Export of that track against sox converting the same file to 32-bit float.
         const QString soxOut = dir.filePath("sox-export.wav");
         const QString ourOut = dir.filePath("our-export.wav");
-        const double soxExport = seconds([&]() {
-            runTool("sox", { wav, "-e", "floating-point", "-b", "32", soxOut });
-        });
-        const double ourExport = seconds([&]() { exportTrack(*track, ourOut); });
+        // The order alternates, so that neither writer always meets the other's dirty pages.
+        double soxExport = 0.0;
+        double ourExport = 0.0;
+        const auto soxRun = [&]() {
+            soxExport = seconds([&]() {
+                runTool("sox", { wav, "-e", "floating-point", "-b", "32", soxOut });
+            });
+        };
+        const auto ourRun = [&]() { ourExport = seconds([&]() { exportTrack(*track, ourOut); }); };
+        if (round % 2 == 0) {
+            soxRun();
+            settle();
+            ourRun();
+        } else {
+            ourRun();
+            settle();
+            soxRun();
+        }
         exportRatios.push_back(ourExport / soxExport);
         if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
             std::printf("export %.3f/%.3f\n", ourExport, soxExport);
