@@ -1,6 +1,6 @@
 // Speed and memory of the track layer, each a ratio against a reference measured in the same run on
 // the same file: loads against the decoder libraries alone, the export and the mix against sox, and a
-// loaded track's heap against its sample blocks. Every ratio is the median of five rounds.
+// loaded track's heap against its sample blocks. Every ratio is the median of nine rounds.
 
 #include "AbstractTrack.h"
 #include "AllocationCounter.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int Rounds = 5;
+constexpr int Rounds = 9;
 
 double seconds(const std::function<void()>& work)
 {

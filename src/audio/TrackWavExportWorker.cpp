@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr quint64 WriteItems = 65536; // floats per write call
+
 // Renames the finished file over the target (atomic on one file system). The export is not synced to
 // disk: a power cut may lose it, but never an older take, which stays whole until the rename.
 bool replaceTarget(QTemporaryFile& temporary, const QString& target)
@@ -91,7 +93,14 @@ void TrackWavExportWorker::run()
         const quint64 n = std::min({ m_nbFrames - written, perBlock, quint64(block->size()) / 2 });
         if (n == 0)
             break;
-        if (sf_write_float(file, block->constData(), sf_count_t(2 * n)) != sf_count_t(2 * n)) {
+        // Straight from the block in 256 KB writes: one 4 MB write per block made the page cache
+        // stall the writer every other export (measured: twice the time, at random).
+        bool shortWrite = false;
+        for (quint64 done = 0; done < 2 * n && !shortWrite; done += WriteItems) {
+            const sf_count_t items = sf_count_t(std::min<quint64>(WriteItems, 2 * n - done));
+            shortWrite = sf_write_float(file, block->constData() + done, items) != items;
+        }
+        if (shortWrite) {
             error = QStringLiteral("Fail to write samples");
             break;
         }
