@@ -10,9 +10,9 @@
 // CANTORA_BENCH_PACED_S shortens the paced run (default 60 s).
 
 #include "AbstractTrack.h"
-#include "AllocationCounter.h"
 #include "AudioManager.h"
 #include "AudioTestEnvironment.h"
+#include "CallbackAllocationCounter.h"
 #include "CantoraPersistence.h"
 #include "TestRoot.h"
 #include "TrackFactory.h"
@@ -34,8 +34,8 @@
 #include <cstdio>
 #include <vector>
 
-using CantoraTest::AllocationCounter;
 using CantoraTest::AudioTestEnvironment;
+using CantoraTest::CallbackAllocationCounter;
 
 namespace {
 
@@ -166,13 +166,13 @@ void directlyDrivenFigures()
     line("callback CPU max / period (printed with the p99.9)", each.back() / period, "reported");
 
     // Recording on, inside the track: what one period allocates.
-    AllocationCounter::reset();
-    AllocationCounter::setCounting(true);
+    CallbackAllocationCounter::reset();
+    CallbackAllocationCounter::setCounting(true);
     for (int p = 0; p < 1000; ++p)
         AudioManager::callback(in.constData(), out.data(), Period, nullptr, 0, &data);
-    AllocationCounter::setCounting(false);
-    line("allocations per period, recording on inside the track", double(AllocationCounter::count()) / 1000,
-        "reported");
+    CallbackAllocationCounter::setCounting(false);
+    line("allocations per period, recording on inside the track",
+        double(CallbackAllocationCounter::count()) / 1000, "reported");
 
     // Recording on past the end of a track: the spare block and the length change are queued to the
     // main thread, each as one posted event.
@@ -185,17 +185,17 @@ void directlyDrivenFigures()
     AudioManager::unlockEngine();
     delete replaced;
     engine->startRecord(3);
-    AllocationCounter::reset();
+    CallbackAllocationCounter::reset();
     for (int p = 0; p < 1000; ++p) {
-        AllocationCounter::setCounting(true);
+        CallbackAllocationCounter::setCounting(true);
         AudioManager::callback(in.constData(), out.data(), Period, nullptr, 0, &data);
-        AllocationCounter::setCounting(false);
+        CallbackAllocationCounter::setCounting(false);
         QCoreApplication::processEvents();
     }
     std::printf("recording growing a track: %llu frames recorded\n",
         (unsigned long long)engine->track(3)->trackInfo()->nbFrames);
     line("allocations per period, recording growing a track (spareConsumed, trackLengthChanged posts)",
-        double(AllocationCounter::count()) / 1000, "reported");
+        double(CallbackAllocationCounter::count()) / 1000, "reported");
     engine->stopRecord();
 
     // Recording off, 500 periods after the last tempo change and reset.
@@ -205,12 +205,13 @@ void directlyDrivenFigures()
     engine->play();
     for (int p = 0; p < WarmUp; ++p)
         AudioManager::callback(in.constData(), out.data(), Period, nullptr, 0, &data);
-    AllocationCounter::reset();
-    AllocationCounter::setCounting(true);
+    CallbackAllocationCounter::reset();
+    CallbackAllocationCounter::setCounting(true);
     for (int p = 0; p < Periods; ++p)
         AudioManager::callback(in.constData(), out.data(), Period, nullptr, 0, &data);
-    AllocationCounter::setCounting(false);
-    line("allocations in 10000 steady periods, recording off", double(AllocationCounter::count()), "0");
+    CallbackAllocationCounter::setCounting(false);
+    line("allocations in 10000 steady periods, recording off", double(CallbackAllocationCounter::count()),
+        "0");
 
     engine->stop();
     AudioManager::Deinitialize();

@@ -3,9 +3,9 @@
 // change, and the record synchronisation and drain. Tracks are ramps, so a frame names its source.
 
 #include "AbstractTrack.h"
-#include "AllocationCounter.h"
 #include "AudioManager.h"
 #include "AudioTestEnvironment.h"
+#include "CallbackAllocationCounter.h"
 #include "CantoraPersistence.h"
 #include "LogCapture.h"
 #include "TestMain.h"
@@ -466,11 +466,11 @@ private slots:
         engine->setPitch(5);
         engine->play();
         run(2048, 500);
-        CantoraTest::AllocationCounter::reset();
-        CantoraTest::AllocationCounter::setCounting(true);
+        CantoraTest::CallbackAllocationCounter::reset();
+        CantoraTest::CallbackAllocationCounter::setCounting(true);
         run(2048, 500);
-        CantoraTest::AllocationCounter::setCounting(false);
-        QCOMPARE(CantoraTest::AllocationCounter::count(), quint64(0));
+        CantoraTest::CallbackAllocationCounter::setCounting(false);
+        QCOMPARE(CantoraTest::CallbackAllocationCounter::count(), quint64(0));
     }
 };
 
