@@ -164,7 +164,9 @@ private slots:
         AudioTestEnvironment::resetAudioStack();
     }
 
-    void fourTrackMixPlaysWholeAndAligned()
+    // One play of the mix and its verdict; with `retry`, an xrun of the server during the run sets
+    // `xrun` and gives no verdict.
+    void playMix(bool retry, bool* xrun)
     {
         const int frames[4] = { 96000, 120000, 144000, 72000 };
         const double frequency[4] = { 220, 330, 440, 550 };
@@ -187,6 +189,7 @@ private slots:
             clicks.append(frames[i] - 1);
         }
         engine->setMasterVolume(0.5f);
+        const int xrunsBefore = AudioTestEnvironment::serverXruns();
         startWith(tracks);
 
         QSignalSpy finished(engine, &AudioManager::finished);
@@ -197,6 +200,9 @@ private slots:
         closeStream();
         const QVector<float> played
             = AudioTestEnvironment::readRaw(AudioTestEnvironment::playedFile(folder, 0));
+        *xrun = retry && AudioTestEnvironment::serverXruns() != xrunsBefore;
+        if (*xrun)
+            return;
 
         // The head clicks of all four tracks mark source frame 0.
         const int offset = firstAbove(played, 0.3f);
@@ -237,6 +243,21 @@ private slots:
         }
     }
 
+    void fourTrackMixPlaysWholeAndAligned()
+    {
+        // An xrun of the JACK server (the machine was busy) drops or repeats a server period, which no
+        // engine can prevent; such a run is repeated, at most twice.
+        for (int attempt = 1;; ++attempt) {
+            bool xrun = false;
+            playMix(attempt < 3, &xrun);
+            if (QTest::currentTestFailed() || !xrun)
+                return;
+            qWarning("the JACK server reported an xrun during attempt %d; trying again", attempt);
+            cleanup();
+            init();
+        }
+    }
+
     void recordedClickLandsWhereItWasHeard_data()
     {
         QTest::addColumn<int>("tempo");
@@ -258,51 +279,65 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray("record_latency_frames=") + QByteArray::number(latency) + '\n');
         }
-        QString error;
-        QString path;
-        QVERIFY2(!makeTrackFile(folder, QStringLiteral("bed"), 4 * Rate, 220, &path, &error).isEmpty(),
-            qPrintable(error));
-        AbstractTrack* bed = loadTrack(path);
-        AbstractTrack* take = loadTrack(path);
-        QVERIFY(bed && take);
-        // The captured input: silence with one click, 1.5 s after the stream opened.
-        const int capture = 3 * Rate / 2 + 123;
-        QVector<float> input(2 * 30 * Rate, 0.0f);
-        input[2 * capture] = input[2 * capture + 1] = 0.8f;
-        QVERIFY(AudioTestEnvironment::writeRaw(AudioTestEnvironment::inputFile(folder, 0), input));
+        // An xrun of the JACK server (the machine was busy) shifts the stream's timing by a whole server
+        // period, which no engine can see; such an attempt is repeated, at most twice.
+        for (int attempt = 1;; ++attempt) {
+            const int xrunsBefore = AudioTestEnvironment::serverXruns();
+            QString error;
+            QString path;
+            QVERIFY2(!makeTrackFile(folder, QStringLiteral("bed"), 4 * Rate, 220, &path, &error).isEmpty(),
+                qPrintable(error));
+            AbstractTrack* bed = loadTrack(path);
+            AbstractTrack* take = loadTrack(path);
+            QVERIFY(bed && take);
+            // The captured input: silence with one click, 1.5 s after the stream opened.
+            const int capture = 3 * Rate / 2 + 123;
+            QVector<float> input(2 * 30 * Rate, 0.0f);
+            input[2 * capture] = input[2 * capture + 1] = 0.8f;
+            QVERIFY(AudioTestEnvironment::writeRaw(AudioTestEnvironment::inputFile(folder, 0), input));
 
-        engine->setMasterVolume(1.0f);
-        engine->setTempo(tempo);
-        startWith({ bed, take });
-        engine->play();
-        engine->startRecord(1);
-        QVERIFY(engine->isRecordingTrack(1));
-        QTest::qWait(2500);
-        engine->stopRecord();
-        engine->stop();
-        closeStream();
-        const QVector<float> played
-            = AudioTestEnvironment::readRaw(AudioTestEnvironment::playedFile(folder, 0));
-        const int offset = firstAbove(played, 0.3f);
-        QVERIFY(offset >= 0 && offset < capture);
-        // The source frame the player heard when the click was captured.
-        const double heard = double(capture - offset) * (1.0 + tempo / 100.0);
+            engine->setMasterVolume(1.0f);
+            engine->setTempo(tempo);
+            startWith({ bed, take });
+            engine->play();
+            engine->startRecord(1);
+            QVERIFY(engine->isRecordingTrack(1));
+            QTest::qWait(2500);
+            engine->stopRecord();
+            engine->stop();
+            closeStream();
+            const QVector<float> played
+                = AudioTestEnvironment::readRaw(AudioTestEnvironment::playedFile(folder, 0));
+            const int offset = firstAbove(played, 0.3f);
+            QVERIFY(offset >= 0 && offset < capture);
+            // The source frame the player heard when the click was captured.
+            const double heard = double(capture - offset) * (1.0 + tempo / 100.0);
 
-        QVector<float> recorded(2 * 4 * Rate, 0.0f);
-        AbstractTrack* track = engine->track(1);
-        track->setVolume(1.0f);
-        track->mixInto(&recorded, 0, 4 * Rate, 0);
-        int peak = 0;
-        for (int f = 0; f < 4 * Rate; ++f) {
-            if (std::fabs(recorded.at(2 * f)) > std::fabs(recorded.at(2 * peak)))
-                peak = f;
+            QVector<float> recorded(2 * 4 * Rate, 0.0f);
+            AbstractTrack* track = engine->track(1);
+            track->setVolume(1.0f);
+            track->mixInto(&recorded, 0, 4 * Rate, 0);
+            int peak = 0;
+            for (int f = 0; f < 4 * Rate; ++f) {
+                if (std::fabs(recorded.at(2 * f)) > std::fabs(recorded.at(2 * peak)))
+                    peak = f;
+            }
+            QVERIFY2(std::fabs(recorded.at(2 * peak)) > 0.3f, "the click was recorded");
+            const double error_ = double(peak) - (heard - latency);
+            qInfo(
+                "recorded at %d, heard at %.1f, latency %d: error %.1f frames", peak, heard, latency, error_);
+            if (AudioTestEnvironment::serverXruns() != xrunsBefore && attempt < 3) {
+                qWarning("the JACK server reported an xrun during attempt %d; trying again", attempt);
+                cleanup();
+                init();
+                continue;
+            }
+            QVERIFY2(std::fabs(error_) <= tolerance,
+                qPrintable(
+                    QStringLiteral("recorded at %1, heard at %2 - %3").arg(peak).arg(heard).arg(latency)));
+            QVERIFY(engine->isTrackRecorded(1));
+            break;
         }
-        QVERIFY2(std::fabs(recorded.at(2 * peak)) > 0.3f, "the click was recorded");
-        const double error_ = double(peak) - (heard - latency);
-        qInfo("recorded at %d, heard at %.1f, latency %d: error %.1f frames", peak, heard, latency, error_);
-        QVERIFY2(std::fabs(error_) <= tolerance,
-            qPrintable(QStringLiteral("recorded at %1, heard at %2 - %3").arg(peak).arg(heard).arg(latency)));
-        QVERIFY(engine->isTrackRecorded(1));
     }
 };
 

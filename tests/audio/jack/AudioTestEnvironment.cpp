@@ -132,6 +132,15 @@ void AudioTestEnvironment::resetAudioStack()
     snd_config_update_free_global();
 }
 
+int AudioTestEnvironment::serverXruns()
+{
+    const QString state = qEnvironmentVariable("CANTORA_JACK_STATE");
+    QFile log(state + QStringLiteral("/jackd.log"));
+    if (state.isEmpty() || !log.open(QIODevice::ReadOnly))
+        return -1;
+    return QString::fromLocal8Bit(log.readAll()).count(QStringLiteral("XRun"));
+}
+
 QString AudioTestEnvironment::boardPlaybackName()
 {
     return QStringLiteral("i2smaster-i2s-dit-hifi");

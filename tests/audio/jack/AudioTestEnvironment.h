@@ -39,6 +39,9 @@ public:
     // itself never terminates PortAudio.
     static void resetAudioStack();
 
+    // Xruns the fixture's server has reported so far (from its log), or -1 when the log is not known.
+    static int serverXruns();
+
     // The board's PCM names, as the engine looks for them.
     static QString boardPlaybackName();
     static QString boardCaptureName();
