@@ -295,6 +295,22 @@ private slots:
         engine->stop();
     }
 
+    void projectChangeEmptiesTheRecordedListSilently()
+    {
+        openProjectWith({});
+        engine->startRecord(0);
+        QVector<float> in(2 * 2048, 0.25f);
+        QVector<float> out(2 * 2048, 0.0f);
+        for (int i = 0; i < 10; ++i)
+            AudioManager::callback(in.constData(), out.data(), 2048, nullptr, 0, &engine->streamData());
+        QVERIFY(engine->isTrackRecorded(0));
+        QSignalSpy changed(engine, &AudioManager::recordedTracksChanged);
+        openProjectWith({});
+        QVERIFY(engine->recordedTracks().isEmpty());
+        QVERIFY(!engine->isRecording());
+        QCOMPARE(changed.count(), 0);
+    }
+
     void movingARecordingEndsTheFirstTake()
     {
         openProjectWith({});
