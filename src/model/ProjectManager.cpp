@@ -56,7 +56,7 @@ const ProjectManager* ProjectManager::ConstInstance()
 }
 
 ProjectManager::ProjectManager(QObject* parent)
-    : SavableJsonObject(applicationDirectory(), kFileName, FileCategory::Projects, parent)
+    : CheckedJsonDocument(applicationDirectory(), kFileName, FileCategory::Projects, parent)
 {
     load();
 }

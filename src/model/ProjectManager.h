@@ -1,7 +1,7 @@
 #pragma once
 
+#include "CheckedJsonDocument.h"
 #include "Project.h"
-#include "SavableJsonObject.h"
 
 #include <QList>
 #include <QStringList>
@@ -18,7 +18,7 @@
 // read all or nothing and written (atomically) only by save, copy, move, delete, the store done by
 // `openFirstOrNewProject` and the destructor; a rejected file is kept as "projects.json.rejected" by
 // the document base before anything can overwrite it. Singleton, main thread only.
-class ProjectManager : public SavableJsonObject
+class ProjectManager : public CheckedJsonDocument
 {
     Q_OBJECT
 
