@@ -1,0 +1,8 @@
+#include "LanguageResources.h"
+
+#include <QtGlobal>
+
+void cantoraInitLanguageResources()
+{
+    Q_INIT_RESOURCE(languages);
+}

@@ -1,0 +1,60 @@
+#include "HardwareBackends.h"
+#include "HardwareGpioInput.h"
+#include "HardwareObjectManager.h"
+#include "LogCapture.h"
+#include "TestMain.h"
+#include "sim/SimGpio.h"
+
+using CantoraTest::LogCapture;
+
+namespace {
+const QString kChip = QStringLiteral("gpiochip0");
+const int kOffset = 5;
+} // namespace
+
+class TestHardwareGpioInput : public QObject
+{
+    Q_OBJECT
+
+    SimGpio* sim() { return HardwareBackends::simulatedGpio(); }
+
+private slots:
+    void init() { HardwareObjectManager::Initialize(nullptr); }
+    void cleanup() { HardwareObjectManager::Deinitialize(); }
+
+    void settledChangesInOrder()
+    {
+        LogCapture log(false);
+        HardwareGpioInput input(kChip, kOffset, QStringLiteral("input"), true, 10, nullptr);
+        QVERIFY(input.isValid());
+        QVERIFY(input.isReleased());
+        QCOMPARE(log.count(QtDebugMsg, QStringLiteral("Gpio input 5 on chip \"gpiochip0\" configured !")), 1);
+        QCOMPARE(sim()->request(kChip, kOffset)->consumer, QByteArray("HardwareGpioInput_gpiochip0_5"));
+
+        QStringList seen;
+        connect(&input, &HardwareGpioInput::activated, this, [&] { seen << "activated"; });
+        connect(&input, &HardwareGpioInput::released, this, [&] { seen << "released"; });
+        connect(&input, &HardwareGpioInput::stateChanged, this,
+            [&](bool active) { seen << QStringLiteral("stateChanged(%1)").arg(active); });
+
+        sim()->injectEvent(kChip, kOffset, GPIOD_LINE_EVENT_FALLING_EDGE);
+        QTRY_COMPARE(seen, (QStringList { "activated", "stateChanged(1)" }));
+        QVERIFY(input.isActivated());
+        sim()->injectEvent(kChip, kOffset, GPIOD_LINE_EVENT_RISING_EDGE);
+        QTRY_COMPARE(seen, (QStringList { "activated", "stateChanged(1)", "released", "stateChanged(0)" }));
+        QVERIFY(!input.isActivated());
+    }
+
+    void unknownChipGivesAnInvalidInput()
+    {
+        LogCapture log(false);
+        HardwareGpioInput input(
+            QStringLiteral("nochip"), kOffset, QStringLiteral("input"), true, 10, nullptr);
+        QCOMPARE(log.count(QtCriticalMsg, QStringLiteral("Fail to open GPIOD chip \"nochip\"")), 1);
+        QVERIFY(!input.isValid());
+        QVERIFY(!input.isActivated());
+    }
+};
+
+CANTORA_TEST_GUILESS_MAIN(TestHardwareGpioInput)
+#include "tst_hardwaregpioinput.moc"
