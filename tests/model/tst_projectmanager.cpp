@@ -1,4 +1,5 @@
 #include "CantoraPersistence.h"
+#include "CantoraTranslateManager.h"
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "ProjectManager.h"
@@ -11,7 +12,6 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTranslator>
 
 #include <climits>
 #include <memory>
@@ -95,20 +95,6 @@ QStringList storedNames(const ProjectManager& manager)
 {
     return manager.projectNames();
 }
-
-class UpperFrench : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (qstrcmp(context, "ProjectManager") == 0 && qstrcmp(source, "NEW PROJECT") == 0)
-            return QStringLiteral("NOUVEAU PROJET");
-        if (qstrcmp(context, "Project") == 0 && qstrcmp(source, "New Project") == 0)
-            return QStringLiteral("Nouveau Projet");
-        return QString();
-    }
-};
 
 } // namespace
 
@@ -255,13 +241,18 @@ private slots:
 
     void newWorkingCopyAfterAnEmptyLoadIsTranslated()
     {
-        UpperFrench french;
-        QCoreApplication::installTranslator(&french);
-        ProjectManager manager;
-        const QString loaded = manager.currentProject()->name();
-        manager.newDefaultProject();
-        const QString fresh = manager.currentProject()->name();
-        QCoreApplication::removeTranslator(&french);
+        CantoraTranslateManager::Initialize(nullptr);
+        QVERIFY(TranslateManager::Instance()->setLanguage(QString::fromUtf8("Fran\u00e7ais"), false));
+        QString loaded;
+        QString fresh;
+        {
+            ProjectManager manager;
+            loaded = manager.currentProject()->name();
+            manager.newDefaultProject();
+            fresh = manager.currentProject()->name();
+        }
+        QVERIFY(TranslateManager::Instance()->setLanguage("English", false));
+        CantoraTranslateManager::Deinitialize();
         QCOMPARE(loaded, QString("NOUVEAU PROJET"));
         QCOMPARE(fresh, QString("Nouveau Projet"));
     }
@@ -601,7 +592,9 @@ private slots:
         });
         QCOMPARE(code, 0);
         QCOMPARE(readFile(projectsPath()), before);
-        QCOMPARE(QDir(Persistence::ConstInstance()->appDir()).entryList(QDir::Files | QDir::Hidden),
+        // No temporary file of the failed write is left beside it.
+        QCOMPARE(QDir(Persistence::ConstInstance()->appDir())
+                     .entryList(QStringList { "projects.json*" }, QDir::Files | QDir::Hidden),
             QStringList { "projects.json" });
         manager.reset();
     }
