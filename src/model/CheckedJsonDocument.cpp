@@ -1,5 +1,8 @@
 #include "CheckedJsonDocument.h"
 
+#include "Persistence.h"
+#include "Platform.h"
+
 #include <QJsonDocument>
 #include <QSaveFile>
 
@@ -14,4 +17,12 @@ bool CheckedJsonDocument::save()
         return false;
     }
     return file.commit();
+}
+
+QDir CheckedJsonDocument::ApplicationDirectory()
+{
+    if (const Persistence* persistence = Persistence::ConstInstance())
+        return persistence->appDir();
+    // Only reached when a caller skipped the persistence singleton; the path is the same.
+    return QDir(Platform::path(QStringLiteral("/app")));
 }

@@ -13,4 +13,8 @@ public:
     using SavableJsonObject::SavableJsonObject;
 
     bool save() override;
+
+protected:
+    // Where the model's documents live: the persistence object's application directory.
+    static QDir ApplicationDirectory();
 };

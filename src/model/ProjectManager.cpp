@@ -1,8 +1,5 @@
 #include "ProjectManager.h"
 
-#include "Persistence.h"
-#include "Platform.h"
-
 #include <QDebug>
 #include <QJsonArray>
 #include <QSet>
@@ -12,14 +9,6 @@ namespace {
 const QString kFileName = QStringLiteral("projects.json");
 const QString kProjects = QStringLiteral("projects");
 const QString kActiveProjectId = QStringLiteral("activeProjectId");
-
-QDir applicationDirectory()
-{
-    if (const Persistence* persistence = Persistence::ConstInstance())
-        return persistence->appDir();
-    // Only reached when a caller skipped the persistence singleton; the path is the same.
-    return QDir(Platform::path(QStringLiteral("/app")));
-}
 
 } // namespace
 
@@ -56,7 +45,7 @@ const ProjectManager* ProjectManager::ConstInstance()
 }
 
 ProjectManager::ProjectManager(QObject* parent)
-    : CheckedJsonDocument(applicationDirectory(), kFileName, FileCategory::Projects, parent)
+    : CheckedJsonDocument(ApplicationDirectory(), kFileName, FileCategory::Projects, parent)
 {
     load();
 }

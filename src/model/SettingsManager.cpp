@@ -2,8 +2,6 @@
 
 #include "AbstractHardwarePanel.h"
 #include "HardwareObjectManager.h"
-#include "Persistence.h"
-#include "Platform.h"
 
 #include <QDebug>
 #include <QtGlobal>
@@ -18,14 +16,6 @@ const QString kAutoStart = QStringLiteral("auto_start");
 const QString kAutoLoop = QStringLiteral("auto_loop");
 const QString kLuminosity = QStringLiteral("luminosity");
 const QString kProjectNav = QStringLiteral("project_nav");
-
-QDir applicationDirectory()
-{
-    if (const Persistence* persistence = Persistence::ConstInstance())
-        return persistence->appDir();
-    // Only reached when a caller skipped the persistence singleton; the path is the same.
-    return QDir(Platform::path(QStringLiteral("/app")));
-}
 
 quint8 boundedLuminosity(qint64 percent)
 {
@@ -72,7 +62,7 @@ const SettingsManager* SettingsManager::ConstInstance()
 }
 
 SettingsManager::SettingsManager(QObject* parent)
-    : CheckedJsonDocument(applicationDirectory(), kFileName, FileCategory::Settings, parent)
+    : CheckedJsonDocument(ApplicationDirectory(), kFileName, FileCategory::Settings, parent)
 {
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(SaveDelayMs);

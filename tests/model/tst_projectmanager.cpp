@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "ProjectManager.h"
+#include "SingletonCheck.h"
 #include "TestMain.h"
 
 #include <QCoreApplication>
@@ -114,21 +115,7 @@ private slots:
 
     void singleton()
     {
-        CantoraTest::LogCapture log;
-        QVERIFY(!ProjectManager::ConstInstance());
-        ProjectManager::Initialize(nullptr);
-        ProjectManager* first = ProjectManager::Instance();
-        QVERIFY(first);
-        ProjectManager::Initialize(nullptr);
-        QCOMPARE(ProjectManager::Instance(), first);
-        QCOMPARE(ProjectManager::ConstInstance(), first);
-        QCOMPARE(log.count(QtInfoMsg, " Instance created"), 1);
-        QCOMPARE(log.count(QtWarningMsg, "Try to initialize a singleton that already have an instance"), 1);
-        ProjectManager::Deinitialize();
-        QVERIFY(!ProjectManager::Instance());
-        QCOMPARE(log.count(QtInfoMsg, "Instance deleted"), 1);
-        ProjectManager::Deinitialize();
-        QCOMPARE(log.count(QtWarningMsg, "Can't delete singleton that not exist"), 1);
+        CantoraTest::checkSingleton<ProjectManager>();
         QVERIFY(QFile::exists(projectsPath()));
     }
 

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "Platform.h"
 #include "SettingsManager.h"
+#include "SingletonCheck.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -82,23 +83,7 @@ private slots:
         QFile::remove(settingsPath() + ".rejected");
     }
 
-    void singleton()
-    {
-        CantoraTest::LogCapture log;
-        QVERIFY(!SettingsManager::ConstInstance());
-        SettingsManager::Initialize(nullptr);
-        SettingsManager* first = SettingsManager::Instance();
-        QVERIFY(first);
-        SettingsManager::Initialize(nullptr);
-        QCOMPARE(SettingsManager::ConstInstance(), first);
-        QCOMPARE(log.count(QtInfoMsg, " Instance created"), 1);
-        QCOMPARE(log.count(QtWarningMsg, "Try to initialize a singleton that already have an instance"), 1);
-        SettingsManager::Deinitialize();
-        QVERIFY(!SettingsManager::Instance());
-        QCOMPARE(log.count(QtInfoMsg, "Instance deleted"), 1);
-        SettingsManager::Deinitialize();
-        QCOMPARE(log.count(QtWarningMsg, "Can't delete singleton that not exist"), 1);
-    }
+    void singleton() { CantoraTest::checkSingleton<SettingsManager>(); }
 
     void load_data()
     {

@@ -1,5 +1,6 @@
 #include "CantoraPersistence.h"
 #include "LogCapture.h"
+#include "SingletonCheck.h"
 #include "StorageManager.h"
 #include "TestMain.h"
 
@@ -50,23 +51,7 @@ private slots:
         QVERIFY(QDir().mkpath(media()));
     }
 
-    void singleton()
-    {
-        CantoraTest::LogCapture log;
-        QVERIFY(!StorageManager::ConstInstance());
-        StorageManager::Initialize(nullptr);
-        StorageManager* first = StorageManager::Instance();
-        QVERIFY(first);
-        StorageManager::Initialize(nullptr);
-        QCOMPARE(StorageManager::ConstInstance(), first);
-        QCOMPARE(log.count(QtInfoMsg, " Instance created"), 1);
-        QCOMPARE(log.count(QtWarningMsg, "Try to initialize a singleton that already have an instance"), 1);
-        StorageManager::Deinitialize();
-        QVERIFY(!StorageManager::Instance());
-        QCOMPARE(log.count(QtInfoMsg, "Instance deleted"), 1);
-        StorageManager::Deinitialize();
-        QCOMPARE(log.count(QtWarningMsg, "Can't delete singleton that not exist"), 1);
-    }
+    void singleton() { CantoraTest::checkSingleton<StorageManager>(); }
 
     void emptyMediaDirectory()
     {
