@@ -331,6 +331,7 @@ private slots:
     void openProject()
     {
         const QList<QUuid> ids = storeProjects({ "Song", "Other" });
+        const QByteArray before = readFile(projectsPath());
         ProjectManager manager;
         QSignalSpy changed(&manager, &ProjectManager::projectChanged);
         QVERIFY(!manager.openProject(QUuid()));
@@ -352,7 +353,6 @@ private slots:
         QVERIFY(manager.openProjectByName("Other"));
         QCOMPARE(manager.currentProject()->id(), ids.at(1));
         QCOMPARE(QUuid(manager.toJson().value("activeProjectId").toString()), ids.at(1));
-        const QByteArray before = readFile(projectsPath());
         QCOMPARE(readFile(projectsPath()), before); // opening writes nothing
 
         manager.closeProject();
