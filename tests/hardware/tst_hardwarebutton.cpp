@@ -179,6 +179,24 @@ private slots:
         QCOMPARE(sim()->openHandles(), failingStep > int(SimGpio::OpenChip) || offset == 54 ? 1 : 0);
     }
 
+    void lineInUseIsRefused()
+    {
+        HardwareButton first(kChip, kOffset, QStringLiteral("first"), true, 10, nullptr);
+        LogCapture log(false);
+        {
+            HardwareButton second(kChip, kOffset, QStringLiteral("second"), true, 10, nullptr);
+            QCOMPARE(
+                log.count(QtCriticalMsg, QStringLiteral("Fail to configure line 24 on chip \"gpiochip0\"")),
+                1);
+            QVERIFY(!second.isValid());
+        }
+        // The refused one took nothing from the line's owner when it went.
+        QVERIFY(first.isValid());
+        QSignalSpy pressed(&first, &HardwareButton::pressed);
+        QVERIFY(sim()->injectEvent(kChip, kOffset, GPIOD_LINE_EVENT_FALLING_EDGE));
+        QTRY_COMPARE(pressed.count(), 1);
+    }
+
     void failedEventReadIsIgnored()
     {
         HardwareButton button(kChip, kOffset, QStringLiteral("button"), true, 10, nullptr);
