@@ -562,22 +562,22 @@ private slots:
         const QList<QUuid> ids = storeProjects({ "A", "B", "C" });
         const QByteArray before = readFile(projectsPath());
         auto manager = std::make_unique<ProjectManager>();
-        const int code = CantoraTest::runWithFileSizeLimit(64, [&]() -> int {
+        // In the child: the operation fails, and the list in memory is what a failed write leaves.
+        const auto failingWrite = [&]() -> bool {
             if (operation == "save") {
                 QSignalSpy saved(manager.get(), &ProjectManager::projectSaved);
                 manager->currentProject()->setTempo(40);
-                const bool ok = manager->saveProject(false);
                 // The list in memory keeps the change; nothing is announced.
-                return !ok && saved.isEmpty() && manager->projects().at(0)->tempo() == 40 ? 0 : 1;
+                return !manager->saveProject(false) && saved.isEmpty()
+                    && manager->projects().at(0)->tempo() == 40;
             }
-            if (operation == "copy") {
-                const bool ok = !manager->copyProject(ids.at(0)).isNull();
-                return !ok && manager->projectNames() == QStringList { "A", "B", "C" } ? 0 : 1;
-            }
-            const bool ok = manager->moveProject(ids.at(0), 1);
-            return ok ? 2 : manager->projectNames() == QStringList { "B", "A", "C" } ? 0 : 1;
-        });
-        QCOMPARE(code, 0);
+            if (operation == "copy")
+                return manager->copyProject(ids.at(0)).isNull()
+                    && manager->projectNames() == QStringList { "A", "B", "C" };
+            return !manager->moveProject(ids.at(0), 1)
+                && manager->projectNames() == QStringList { "B", "A", "C" };
+        };
+        QVERIFY(CantoraTest::runWithFileSizeLimit(64, failingWrite));
         QCOMPARE(readFile(projectsPath()), before);
         // No temporary file of the failed write is left beside it.
         QCOMPARE(QDir(Persistence::ConstInstance()->appDir())
