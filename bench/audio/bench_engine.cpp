@@ -4,9 +4,9 @@
 //  2. the p99.9 and the maximum of one callback's thread CPU time over the period;
 //  3. heap allocations inside the steady-state callback (recording off, then on);
 //  4. on a paced JACK run (a private JACK server with its dummy driver, started and stopped here):
-//     the longest engine-mutex hold by another thread over the period, while tracks load and pitch
-//     and tempo change; non-zero callback status flags (first and last second ignored) and JACK's
-//     own xrun count.
+//     the longest engine-mutex hold by another thread over the period, while a track loads, a mix
+//     runs, pitch and tempo change and a recording starts and stops; non-zero callback status flags (first
+//     and last second ignored) and JACK's own xrun count.
 // CANTORA_BENCH_PACED_S shortens the paced run (default 60 s).
 
 #include "AbstractTrack.h"
@@ -16,6 +16,7 @@
 #include "CantoraPersistence.h"
 #include "TestRoot.h"
 #include "TrackFactory.h"
+#include "TrackMixerWorker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <soundtouch/SoundTouch.h>
 
@@ -262,6 +264,28 @@ void pacedFigures()
     const QString wav = state + QStringLiteral("/load.wav");
     QProcess::execute(
         QStringLiteral("sox"), { "-n", "-r", "48000", "-c", "2", wav, "synth", "30", "pinknoise" });
+    // A mix running again and again on its own thread, as the track mixer does on the device.
+    const QString wav2 = state + QStringLiteral("/load2.wav");
+    QProcess::execute(
+        QStringLiteral("sox"), { "-n", "-r", "48000", "-c", "2", wav2, "synth", "10", "whitenoise" });
+    QThread mixThread;
+    auto* mixer = new TrackMixerWorker({ wav, wav2 }, state + QStringLiteral("/MIX.wav"));
+    mixer->moveToThread(&mixThread);
+    int mixes = 0;
+    int mixFailures = 0;
+    QString mixError;
+    QObject::connect(mixer, &TrackMixerWorker::finished, mixer,
+        [mixer, &mixes, &mixFailures, &mixError](bool success, const QString&, const QString& error) {
+            ++mixes;
+            if (!success) {
+                ++mixFailures;
+                mixError = error;
+            }
+            QMetaObject::invokeMethod(mixer, "start", Qt::QueuedConnection);
+        });
+    mixThread.start();
+    QMetaObject::invokeMethod(mixer, "start", Qt::QueuedConnection);
+
     AudioManager::setLockStatsEnabled(true);
     AudioManager::resetLockStats();
     QElapsedTimer clock;
@@ -294,6 +318,12 @@ void pacedFigures()
         QTest::qWait(100);
     }
     delete loading;
+    QObject::disconnect(mixer, &TrackMixerWorker::finished, nullptr, nullptr);
+    mixThread.quit();
+    mixThread.wait();
+    delete mixer;
+    std::printf("paced run: %d s, %d mixes finished during it, %d failed %s\n", seconds, mixes, mixFailures,
+        qPrintable(mixError));
     const double period = double(Period) / Rate;
     line("longest engine-mutex hold by another thread / period (paced, under load)",
         double(AudioManager::longestForeignLockNs()) * 1e-9 / period, "<= 0.1");
