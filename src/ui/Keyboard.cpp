@@ -75,6 +75,8 @@ void Keyboard::setUp(const KeyboardPalette* palette, QWidget* parent)
     m_pressedKey = nullptr;
     // A precise timer keeps the repeat count steady on a loaded machine.
     m_repeatTimer.setTimerType(Qt::PreciseTimer);
+    m_repeatTimer.setObjectName(QStringLiteral("repeatTimer"));
+    m_repeatTimer.setParent(this);
     setPalette(palette);
     if (parent)
         setSizePolicy(parent->sizePolicy());
