@@ -1,11 +1,13 @@
 #include "EmbeddedHtmlViewer.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QScroller>
 #include <QScrollerProperties>
+#include <QTextDocument>
 
 namespace {
 constexpr int kMinimumMargin = 2;
@@ -166,14 +168,27 @@ bool EmbeddedHtmlViewer::event(QEvent* event)
 QVariant EmbeddedHtmlViewer::loadResource(int type, const QUrl& name)
 {
     // A page may only pull in what is compiled in or inline; it never reaches the file system or
-    // the network, whatever HTML it was given.
+    // the network, whatever HTML it was given. Inline data is decoded by the document itself.
     const QString scheme = name.scheme().toLower();
-    const bool inlineData = scheme == QLatin1String("data");
-    const bool compiledIn = scheme == QLatin1String("qrc")
-        || (scheme.isEmpty() && name.path().startsWith(QLatin1Char(':')))
-        || (scheme.isEmpty() && name.toString().startsWith(QLatin1Char(':')));
-    // Not null: a null answer would make the document read the file itself.
-    if (!inlineData && !compiledIn)
-        return QVariant(QStringLiteral(""));
-    return QTextEdit::loadResource(type, name);
+    if (scheme == QLatin1String("data"))
+        return QTextEdit::loadResource(type, name);
+    QString resourcePath;
+    if (scheme == QLatin1String("qrc"))
+        resourcePath = QLatin1Char(':') + name.path();
+    else if (scheme.isEmpty())
+        // ":/..." is no valid URL, but it keeps its path.
+        resourcePath = name.path();
+    if (resourcePath.startsWith(QLatin1Char(':'))) {
+        QFile file(resourcePath);
+        if (file.open(QIODevice::ReadOnly))
+            return file.readAll();
+    }
+    // Never a null answer: on one the document, and for pictures also its image handler, would read
+    // the file itself. A refused picture is one transparent pixel, anything else empty text.
+    if (type == QTextDocument::ImageResource) {
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+    return QVariant(QStringLiteral(""));
 }
