@@ -55,8 +55,8 @@ EmbeddedClickableLabelList::~EmbeddedClickableLabelList() = default;
 const WidgetContainerPalette* EmbeddedClickableLabelList::defaultEntryPalette()
 {
     static const WidgetContainerPalette palette(QColor("#ffffff"), QColor("#555555"), QColor("#ffffff"),
-        QColor("#ffffff"), QColor("#000000"), QColor("#000000"), QColor("#0000ff"), QColor("#0000ff"), 2, 2, 4,
-        4, 4);
+        QColor("#ffffff"), QColor("#000000"), QColor("#000000"), QColor("#0000ff"), QColor("#0000ff"), 2, 2,
+        4, 4, 4);
     return &palette;
 }
 
@@ -92,10 +92,10 @@ void EmbeddedClickableLabelList::setUp(const WidgetContainerPalette* palette)
 
     QScroller* scroller = QScroller::scroller(m_scrollArea->viewport());
     QScrollerProperties properties = scroller->scrollerProperties();
-    properties.setScrollMetric(
-        QScrollerProperties::HorizontalOvershootPolicy, QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    properties.setScrollMetric(
-        QScrollerProperties::VerticalOvershootPolicy, QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+        QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+        QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     scroller->setScrollerProperties(properties);
     QScroller::grabGesture(m_scrollArea->viewport(), QScroller::LeftMouseButtonGesture);
 
@@ -163,7 +163,8 @@ void EmbeddedClickableLabelList::rebuild()
             label->setWordWrap(true);
             label->setMargin(kLabelMargin);
             label->installEventFilter(this);
-            connect(label, &EmbeddedClickableLabel::clicked, this, [this, i, text]() { onEntryTapped(i, text); });
+            connect(
+                label, &EmbeddedClickableLabel::clicked, this, [this, i, text]() { onEntryTapped(i, text); });
             m_verticalLayout->addWidget(label);
             m_labels.append(label);
         }
@@ -204,11 +205,12 @@ void EmbeddedClickableLabelList::updateStyles()
             border = p->borderSelectedColor();
             width = p->borderSelectedWidth();
         }
-        label->setStyleSheet(QStringLiteral("background-color: rgba(%1);border: %2px solid rgba(%3);border-radius: %4px;")
-                                 .arg(rgba(background))
-                                 .arg(width)
-                                 .arg(rgba(border))
-                                 .arg(p->cornerRadius()));
+        label->setStyleSheet(
+            QStringLiteral("background-color: rgba(%1);border: %2px solid rgba(%3);border-radius: %4px;")
+                .arg(rgba(background))
+                .arg(width)
+                .arg(rgba(border))
+                .arg(p->cornerRadius()));
     }
 }
 

@@ -22,7 +22,8 @@ class EmbeddedClickableLabelList : public QWidget, public InteractiveWidget
     Q_OBJECT
 
 public:
-    explicit EmbeddedClickableLabelList(QWidget* parent = nullptr, const WidgetContainerPalette* palette = nullptr);
+    explicit EmbeddedClickableLabelList(
+        QWidget* parent = nullptr, const WidgetContainerPalette* palette = nullptr);
     EmbeddedClickableLabelList(const QStringList* entries, QWidget* parent = nullptr,
         const WidgetContainerPalette* palette = nullptr);
     ~EmbeddedClickableLabelList() override;

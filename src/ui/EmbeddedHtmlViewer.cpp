@@ -16,7 +16,8 @@ constexpr int kDocumentMargin = 8;
 
 EmbeddedHtmlViewer::EmbeddedHtmlViewer(QWidget* parent, const WidgetContainerPalette* palette)
     : QTextEdit(parent)
-    , InteractiveWidget(this, WidgetContainer::RoundedRect, true, true, palette ? palette : defaultViewerPalette())
+    , InteractiveWidget(
+          this, WidgetContainer::RoundedRect, true, true, palette ? palette : defaultViewerPalette())
 {
     setReadOnly(true);
     setFrameStyle(0);
@@ -29,10 +30,10 @@ EmbeddedHtmlViewer::EmbeddedHtmlViewer(QWidget* parent, const WidgetContainerPal
 
     QScroller* scroller = QScroller::scroller(viewport());
     QScrollerProperties properties = scroller->scrollerProperties();
-    properties.setScrollMetric(
-        QScrollerProperties::HorizontalOvershootPolicy, QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    properties.setScrollMetric(
-        QScrollerProperties::VerticalOvershootPolicy, QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+        QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+        QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     scroller->setScrollerProperties(properties);
     QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
 }
@@ -40,8 +41,8 @@ EmbeddedHtmlViewer::EmbeddedHtmlViewer(QWidget* parent, const WidgetContainerPal
 const WidgetContainerPalette* EmbeddedHtmlViewer::defaultViewerPalette()
 {
     static const WidgetContainerPalette palette(QColor("#1a1a1a"), QColor("#1a1a1a"), QColor("#1a1a1a"),
-        QColor("#1a1a1a"), QColor("#555555"), QColor("#555555"), QColor("#4a90d9"), QColor("#4a90d9"), 2, 2, 3, 3,
-        4);
+        QColor("#1a1a1a"), QColor("#555555"), QColor("#555555"), QColor("#4a90d9"), QColor("#4a90d9"), 2, 2,
+        3, 3, 4);
     return &palette;
 }
 
@@ -101,7 +102,8 @@ void EmbeddedHtmlViewer::setContainerPalette(const WidgetContainerPalette* palet
 
 void EmbeddedHtmlViewer::updateViewportMargins()
 {
-    const WidgetContainerPalette* p = WidgetContainer::palette() ? WidgetContainer::palette() : defaultViewerPalette();
+    const WidgetContainerPalette* p
+        = WidgetContainer::palette() ? WidgetContainer::palette() : defaultViewerPalette();
     int m = kMinimumMargin;
     if (state() == Selected)
         m = qMax<qint64>(kMinimumMargin, boundedPixels(p->borderSelectedWidth()));

@@ -21,7 +21,8 @@ const QString kHideIcon = QStringLiteral(":/icons/hide.svg");
 
 const AbstractPalette* themePalette(const char* name)
 {
-    return ThemeManager::ConstInstance() ? ThemeManager::ConstInstance()->palette(QLatin1String(name)) : nullptr;
+    return ThemeManager::ConstInstance() ? ThemeManager::ConstInstance()->palette(QLatin1String(name))
+                                         : nullptr;
 }
 } // namespace
 
@@ -65,8 +66,8 @@ EmbeddedTextEdit::EmbeddedTextEdit(int echoMode, QWidget* parent)
     m_gridLayout->addWidget(m_widgetKeyboard, 2, 0, 1, 2);
     m_widgetShowHide->hide();
 
-    m_showHideButton = EmbeddedButton::createIconButton(
-        QString(), qobject_cast<const EmbeddedButtonPalette*>(themePalette("showHideButton")), m_widgetShowHide);
+    m_showHideButton = EmbeddedButton::createIconButton(QString(),
+        qobject_cast<const EmbeddedButtonPalette*>(themePalette("showHideButton")), m_widgetShowHide);
     m_showHideLayout->addWidget(m_showHideButton);
     connect(m_showHideButton, &EmbeddedButton::clicked, this,
         [this]() { setEchoMode(m_echoMode != Normal ? Normal : Password); });
@@ -193,8 +194,8 @@ void EmbeddedTextEdit::refresh()
         if (qobject_cast<const MainPalette*>(main))
             text = QColor(Qt::white);
         else
-            qCritical() << Q_FUNC_INFO << "Object is not an instance of" << MainPalette::staticMetaObject.className()
-                        << main;
+            qCritical() << Q_FUNC_INFO << "Object is not an instance of"
+                        << MainPalette::staticMetaObject.className() << main;
     }
 
     for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {

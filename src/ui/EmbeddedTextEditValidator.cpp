@@ -8,9 +8,9 @@ EmbeddedTextEditValidator::EmbeddedTextEditValidator(QObject* parent)
 {
 }
 
-EmbeddedTextEditValidator::EmbeddedTextEditValidator(std::optional<int> minLength, std::optional<int> maxLength,
-    std::optional<bool> acceptEmpty, std::optional<QStringList> allowedCharacters, std::optional<QString> regExp,
-    QObject* parent)
+EmbeddedTextEditValidator::EmbeddedTextEditValidator(std::optional<int> minLength,
+    std::optional<int> maxLength, std::optional<bool> acceptEmpty,
+    std::optional<QStringList> allowedCharacters, std::optional<QString> regExp, QObject* parent)
     : QObject(parent)
     , m_minLength(minLength)
     , m_maxLength(maxLength)
@@ -21,8 +21,8 @@ EmbeddedTextEditValidator::EmbeddedTextEditValidator(std::optional<int> minLengt
 }
 
 EmbeddedTextEditValidator::EmbeddedTextEditValidator(const EmbeddedTextEditValidator& other, QObject* parent)
-    : EmbeddedTextEditValidator(
-        other.m_minLength, other.m_maxLength, other.m_acceptEmpty, other.m_allowedCharacters, other.m_regExp, parent)
+    : EmbeddedTextEditValidator(other.m_minLength, other.m_maxLength, other.m_acceptEmpty,
+        other.m_allowedCharacters, other.m_regExp, parent)
 {
 }
 

@@ -27,7 +27,8 @@ public:
     static constexpr quint32 MaximumNeighborRadius = 50;
 
     explicit EmbeddedTextWheel(QWidget* parent = nullptr);
-    EmbeddedTextWheel(const QStringList* items, const EmbeddedTextWheelPalette* palette, QWidget* parent = nullptr);
+    EmbeddedTextWheel(
+        const QStringList* items, const EmbeddedTextWheelPalette* palette, QWidget* parent = nullptr);
 
     // Null: the theme's "textWheel", else the built-in default.
     void setPalette(const EmbeddedTextWheelPalette* palette);

@@ -149,6 +149,6 @@ void EmbeddedTextWheelEntry::refreshStyle()
     else
         setStyleSheet(QStringLiteral("EmbeddedTextWheelEntry { border: none; background: transparent; }"));
 
-    setMinimumHeight(WidgetContainer::boundedPixels(
-        qint64(QFontMetrics(p.focusTextFont()).height()) + p.entrySpacing() + 2 * qint64(p.focusBorderWidth())));
+    setMinimumHeight(WidgetContainer::boundedPixels(qint64(QFontMetrics(p.focusTextFont()).height())
+        + p.entrySpacing() + 2 * qint64(p.focusBorderWidth())));
 }

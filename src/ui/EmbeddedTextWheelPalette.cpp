@@ -53,38 +53,39 @@ EmbeddedTextWheelPalette::EmbeddedTextWheelPalette(const QString& name, const QS
     m_iconSize = count("icon_size", 32);
     m_entrySpacing = count("entry_spacing", 8);
     m_neighborRadius = count("neighbor_radius", 2);
-    m_focusBorderColor = reader.color(QStringLiteral("focus_border_color"), QColor(QStringLiteral("#0000ff")));
+    m_focusBorderColor
+        = reader.color(QStringLiteral("focus_border_color"), QColor(QStringLiteral("#0000ff")));
     m_focusBorderWidth = count("focus_border_width", 4);
 }
 
-EmbeddedTextWheelPalette::EmbeddedTextWheelPalette(const QColor& textEnabledColor, const QColor& textDisabledColor,
-    const QColor& textFocusColor, const QColor& textActiveColor, const QColor& backgroundEnabledColor,
-    const QColor& backgroundDisabledColor, const QColor& backgroundSelectedColor,
-    const QColor& backgroundActivatedColor, const QColor& borderEnabledColor, const QColor& borderDisabledColor,
-    const QColor& borderSelectedColor, const QColor& borderActivatedColor, quint32 borderEnabledWidth,
-    quint32 borderDisabledWidth, quint32 borderSelectedWidth, quint32 borderActivatedWidth, quint32 cornerRadius,
-    const QFont& textFont, const QFont& focusTextFont, quint32 iconSize, quint32 entrySpacing,
-    quint32 neighborRadius)
-    : EmbeddedTextWheelPalette(QString(), textEnabledColor, textDisabledColor, textFocusColor, textActiveColor,
-        backgroundEnabledColor, backgroundDisabledColor, backgroundSelectedColor, backgroundActivatedColor,
-        borderEnabledColor, borderDisabledColor, borderSelectedColor, borderActivatedColor, borderEnabledWidth,
-        borderDisabledWidth, borderSelectedWidth, borderActivatedWidth, cornerRadius, textFont, focusTextFont,
-        iconSize, entrySpacing, neighborRadius)
+EmbeddedTextWheelPalette::EmbeddedTextWheelPalette(const QColor& textEnabledColor,
+    const QColor& textDisabledColor, const QColor& textFocusColor, const QColor& textActiveColor,
+    const QColor& backgroundEnabledColor, const QColor& backgroundDisabledColor,
+    const QColor& backgroundSelectedColor, const QColor& backgroundActivatedColor,
+    const QColor& borderEnabledColor, const QColor& borderDisabledColor, const QColor& borderSelectedColor,
+    const QColor& borderActivatedColor, quint32 borderEnabledWidth, quint32 borderDisabledWidth,
+    quint32 borderSelectedWidth, quint32 borderActivatedWidth, quint32 cornerRadius, const QFont& textFont,
+    const QFont& focusTextFont, quint32 iconSize, quint32 entrySpacing, quint32 neighborRadius)
+    : EmbeddedTextWheelPalette(QString(), textEnabledColor, textDisabledColor, textFocusColor,
+        textActiveColor, backgroundEnabledColor, backgroundDisabledColor, backgroundSelectedColor,
+        backgroundActivatedColor, borderEnabledColor, borderDisabledColor, borderSelectedColor,
+        borderActivatedColor, borderEnabledWidth, borderDisabledWidth, borderSelectedWidth,
+        borderActivatedWidth, cornerRadius, textFont, focusTextFont, iconSize, entrySpacing, neighborRadius)
 {
 }
 
 EmbeddedTextWheelPalette::EmbeddedTextWheelPalette(const QString& name, const QColor& textEnabledColor,
     const QColor& textDisabledColor, const QColor& textFocusColor, const QColor& textActiveColor,
     const QColor& backgroundEnabledColor, const QColor& backgroundDisabledColor,
-    const QColor& backgroundSelectedColor, const QColor& backgroundActivatedColor, const QColor& borderEnabledColor,
-    const QColor& borderDisabledColor, const QColor& borderSelectedColor, const QColor& borderActivatedColor,
-    quint32 borderEnabledWidth, quint32 borderDisabledWidth, quint32 borderSelectedWidth,
-    quint32 borderActivatedWidth, quint32 cornerRadius, const QFont& textFont, const QFont& focusTextFont,
-    quint32 iconSize, quint32 entrySpacing, quint32 neighborRadius)
+    const QColor& backgroundSelectedColor, const QColor& backgroundActivatedColor,
+    const QColor& borderEnabledColor, const QColor& borderDisabledColor, const QColor& borderSelectedColor,
+    const QColor& borderActivatedColor, quint32 borderEnabledWidth, quint32 borderDisabledWidth,
+    quint32 borderSelectedWidth, quint32 borderActivatedWidth, quint32 cornerRadius, const QFont& textFont,
+    const QFont& focusTextFont, quint32 iconSize, quint32 entrySpacing, quint32 neighborRadius)
     : WidgetContainerPalette(name, backgroundEnabledColor, backgroundDisabledColor, backgroundSelectedColor,
         backgroundActivatedColor, borderEnabledColor, borderDisabledColor, borderSelectedColor,
-        borderActivatedColor, borderEnabledWidth, borderDisabledWidth, borderSelectedWidth, borderActivatedWidth,
-        cornerRadius)
+        borderActivatedColor, borderEnabledWidth, borderDisabledWidth, borderSelectedWidth,
+        borderActivatedWidth, cornerRadius)
     , m_textEnabledColor(textEnabledColor)
     , m_textDisabledColor(textDisabledColor)
     , m_textFocusColor(textFocusColor)

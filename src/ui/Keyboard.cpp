@@ -28,7 +28,7 @@ QPen linePen(const QColor& color, double width)
 // that signature.
 Keyboard::Keyboard(const QString& descriptorPath, const KeyboardPalette* palette, QWidget* parent)
     : QWidget(parent)
-    , m_descriptor([&path = descriptorPath]() -> QJsonObject {    
+    , m_descriptor([&path = descriptorPath]() -> QJsonObject {
         if (!QFileInfo::exists(path)) {
             qWarning() << Q_FUNC_INFO << "can't find keyboard descriptor" << path;
             return {};
@@ -202,7 +202,8 @@ void Keyboard::drawKey(
     const bool pressed = &key == m_pressedKey;
     painter.setClipRect(face, Qt::ReplaceClip);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(key.type() == KeyboardKey::None ? m_palette->disabledColor() : m_palette->keyColor(pressed));
+    painter.setBrush(
+        key.type() == KeyboardKey::None ? m_palette->disabledColor() : m_palette->keyColor(pressed));
     painter.drawRoundedRect(frame, radius, radius, Qt::AbsoluteSize);
 
     if (key.type() != KeyboardKey::None) {
@@ -222,7 +223,8 @@ void Keyboard::drawKey(
                     const QImage picture(image);
                     if (!picture.isNull()) {
                         const QImage scaled = picture.scaled(int(std::lround(ratio * face.width())),
-                            int(std::lround(ratio * face.height())), Qt::KeepAspectRatio, Qt::FastTransformation);
+                            int(std::lround(ratio * face.height())), Qt::KeepAspectRatio,
+                            Qt::FastTransformation);
                         QRectF target(QPointF(), QSizeF(scaled.size()));
                         target.moveCenter(face.center());
                         painter.drawImage(target.topLeft().toPoint(), scaled);

@@ -44,8 +44,8 @@ KeyboardKey::KeyboardKey(const QJsonObject& json, QObject* parent)
 {
 }
 
-KeyboardKey::KeyboardKey(
-    const QString& text, int type, const QString& image, int stretch, const QString& pageTarget, QObject* parent)
+KeyboardKey::KeyboardKey(const QString& text, int type, const QString& image, int stretch,
+    const QString& pageTarget, QObject* parent)
     : QObject(parent)
     , m_text(text)
     , m_type(type)

@@ -23,7 +23,10 @@ public:
     int keyCount() const { return m_keys.size(); }
     // May be 0 or negative for a damaged descriptor: such a line has no key widths.
     int totalStretch() const;
-    KeyboardKey* key(int index) const { return index >= 0 && index < m_keys.size() ? m_keys.at(index) : nullptr; }
+    KeyboardKey* key(int index) const
+    {
+        return index >= 0 && index < m_keys.size() ? m_keys.at(index) : nullptr;
+    }
     QList<KeyboardKey*> keys() const { return m_keys; }
 
 private:

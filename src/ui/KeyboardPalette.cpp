@@ -12,9 +12,10 @@ KeyboardPalette::KeyboardPalette(const QColor& disabledColor, const QColor& rele
 {
 }
 
-KeyboardPalette::KeyboardPalette(const QString& name, const QColor& disabledColor, const QColor& releasedKeyColor,
-    const QColor& pressedKeyColor, const QColor& releasedTextColor, const QColor& pressedTextColor,
-    const QColor& lineColor, double lineWidth, double cornerRadius, double imageRatio, const QFont& textFont)
+KeyboardPalette::KeyboardPalette(const QString& name, const QColor& disabledColor,
+    const QColor& releasedKeyColor, const QColor& pressedKeyColor, const QColor& releasedTextColor,
+    const QColor& pressedTextColor, const QColor& lineColor, double lineWidth, double cornerRadius,
+    double imageRatio, const QFont& textFont)
     : AbstractPalette(name)
     , m_disabledColor(disabledColor)
     , m_releasedKeyColor(releasedKeyColor)

@@ -15,12 +15,14 @@ class KeyboardPalette : public AbstractPalette
 
 public:
     KeyboardPalette();
-    KeyboardPalette(const QColor& disabledColor, const QColor& releasedKeyColor, const QColor& pressedKeyColor,
-        const QColor& releasedTextColor, const QColor& pressedTextColor, const QColor& lineColor,
-        const QFont& textFont, double lineWidth, double cornerRadius, double imageRatio);
+    KeyboardPalette(const QColor& disabledColor, const QColor& releasedKeyColor,
+        const QColor& pressedKeyColor, const QColor& releasedTextColor, const QColor& pressedTextColor,
+        const QColor& lineColor, const QFont& textFont, double lineWidth, double cornerRadius,
+        double imageRatio);
     KeyboardPalette(const QString& name, const QColor& disabledColor, const QColor& releasedKeyColor,
         const QColor& pressedKeyColor, const QColor& releasedTextColor, const QColor& pressedTextColor,
-        const QColor& lineColor, double lineWidth, double cornerRadius, double imageRatio, const QFont& textFont);
+        const QColor& lineColor, double lineWidth, double cornerRadius, double imageRatio,
+        const QFont& textFont);
     KeyboardPalette(const QString& name, const QString& themeFile);
     KeyboardPalette(const KeyboardPalette&) = delete;
 

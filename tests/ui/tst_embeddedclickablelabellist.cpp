@@ -214,7 +214,8 @@ private slots:
         QCOMPARE(list->selectedIndex(), 2);
         QCOMPARE(touchPress.count(), 1);
         QCOMPARE(touchRelease.count(), 1);
-        QCOMPARE(touchPress.first().first().value<InteractiveWidget*>(), static_cast<InteractiveWidget*>(list));
+        QCOMPARE(
+            touchPress.first().first().value<InteractiveWidget*>(), static_cast<InteractiveWidget*>(list));
     }
 
     void releaseAfterScrollingPicksNothing()
@@ -266,8 +267,8 @@ private slots:
         QCOMPARE(themed.entryPalette(), &complete);
         themed.select(NavigationEvent::Next);
         QCOMPARE(themed.label(0)->styleSheet(),
-            QStringLiteral(
-                "background-color: rgba(48, 48, 48, 255);border: 3px solid rgba(112, 112, 112, 255);border-radius: 2px;"));
+            QStringLiteral("background-color: rgba(48, 48, 48, 255);border: 3px solid rgba(112, 112, 112, "
+                           "255);border-radius: 2px;"));
 
         complete.setBorderDisabledColor(QColor());
         themed.setEntryPalette(nullptr);
@@ -291,7 +292,8 @@ private slots:
 
         list->select(NavigationEvent::None);
         image = UiPictures::grabAndSave(list, QStringLiteral("EmbeddedClickableLabelList-focused"));
-        const QRect box = list->label(1)->geometry().translated(list->label(1)->parentWidget()->mapTo(list, QPoint()));
+        const QRect box
+            = list->label(1)->geometry().translated(list->label(1)->parentWidget()->mapTo(list, QPoint()));
         // The blue border on the left edge of the box and the white fill inside, away from the text.
         QCOMPARE(UiPictures::at(image, box.left() + 1, box.center().y()), QColor("#0000ff"));
         QCOMPARE(UiPictures::at(image, box.right() - 8, box.center().y()), QColor("#ffffff"));

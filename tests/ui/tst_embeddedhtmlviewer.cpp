@@ -41,7 +41,8 @@ int paintWarnings(const LogCapture& log)
 {
     int n = 0;
     for (const LogCapture::Entry& entry : log.entries())
-        n += entry.message.contains(QLatin1String("paintEngine")) || entry.message.contains(QLatin1String("QPainter"));
+        n += entry.message.contains(QLatin1String("paintEngine"))
+            || entry.message.contains(QLatin1String("QPainter"));
     return n;
 }
 
@@ -126,8 +127,9 @@ private slots:
         QVERIFY(!shown.viewer.handleEvent(NavigationEvent::Next));
         QVERIFY(shown.viewer.handleEvent(NavigationEvent::Previous));
         QCOMPARE(shown.bar()->value(), end - 48);
-        for (int event : { int(NavigationEvent::None), int(NavigationEvent::Click), int(NavigationEvent::LongPress),
-                 int(NavigationEvent::HoldStart), int(NavigationEvent::HoldEnd), int(NavigationEvent::Timeout) })
+        for (int event : { int(NavigationEvent::None), int(NavigationEvent::Click),
+                 int(NavigationEvent::LongPress), int(NavigationEvent::HoldStart),
+                 int(NavigationEvent::HoldEnd), int(NavigationEvent::Timeout) })
             QVERIFY(!shown.viewer.handleEvent(event));
         QVERIFY(!shown.viewer.scrollBySteps(0));
         shown.viewer.setScrollStep(0);
@@ -199,8 +201,9 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(paintWarnings(log), 0);
 
-        const WidgetContainerPalette wide(QColor("#000000"), QColor("#000000"), QColor("#000000"), QColor("#000000"),
-            QColor("#ff0000"), QColor("#ff0000"), QColor("#00ff00"), QColor("#00ff00"), 6, 6, 1, 1, 0);
+        const WidgetContainerPalette wide(QColor("#000000"), QColor("#000000"), QColor("#000000"),
+            QColor("#000000"), QColor("#ff0000"), QColor("#ff0000"), QColor("#00ff00"), QColor("#00ff00"), 6,
+            6, 1, 1, 0);
         shown.viewer.setContainerPalette(&wide);
         QCOMPARE(shown.viewer.viewport()->geometry().topLeft(), QPoint(2, 2)); // selected width 1, at least 2
         shown.viewer.unselect(NavigationEvent::None);
@@ -237,13 +240,16 @@ private slots:
             + imageHtml(QStringLiteral("red.png")) + imageHtml(QStringLiteral("http://127.0.0.1:9/red.png"))
             + imageHtml(QStringLiteral("qrc:/htmlviewer/green.png")));
         shown.viewer.document()->setBaseUrl(QUrl::fromLocalFile(folder + QLatin1Char('/')));
-        const QImage image = UiPictures::grabAndSave(&shown.viewer, QStringLiteral("EmbeddedHtmlViewer-blocked"));
+        const QImage image
+            = UiPictures::grabAndSave(&shown.viewer, QStringLiteral("EmbeddedHtmlViewer-blocked"));
         QCOMPARE(UiPictures::count(image, QColor("#ff0000")), 0);
         QVERIFY(UiPictures::count(image, QColor("#00ff00")) > 1000);
-        for (const QUrl& url : { QUrl::fromLocalFile(picture), QUrl(picture), QUrl(QStringLiteral("red.png")) }) {
+        for (const QUrl& url :
+            { QUrl::fromLocalFile(picture), QUrl(picture), QUrl(QStringLiteral("red.png")) }) {
             const QVariant resource = shown.viewer.document()->resource(QTextDocument::ImageResource, url);
             const QImage loaded = qvariant_cast<QImage>(resource);
-            QVERIFY2(loaded.isNull() || loaded.pixelColor(0, 0) != QColor("#ff0000"), qPrintable(url.toString()));
+            QVERIFY2(
+                loaded.isNull() || loaded.pixelColor(0, 0) != QColor("#ff0000"), qPrintable(url.toString()));
             QVERIFY(resource.toByteArray().isEmpty());
         }
         // The document's own stylesheets follow the same rule.
@@ -254,8 +260,10 @@ private slots:
                     .isEmpty());
         EmbeddedHtmlViewer plain;
         for (const QString& name : { kPage, QStringLiteral("qrc:/htmlviewer/page.html") })
-            QVERIFY(plain.document()->resource(QTextDocument::HtmlResource, QUrl(name)).toByteArray().startsWith(
-                "<!DOCTYPE html>"));
+            QVERIFY(plain.document()
+                        ->resource(QTextDocument::HtmlResource, QUrl(name))
+                        .toByteArray()
+                        .startsWith("<!DOCTYPE html>"));
     }
 };
 

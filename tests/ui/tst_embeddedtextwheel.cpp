@@ -56,9 +56,15 @@ struct ShownWheel
         QVERIFY(QTest::qWaitForWindowExposed(&wheel));
     }
     QPoint rowCentre(int row) const { return wheel.entries().at(row)->geometry().center(); }
-    void press(const QPoint& p) { QTest::mousePress(wheel.windowHandle(), Qt::LeftButton, Qt::NoModifier, p); }
+    void press(const QPoint& p)
+    {
+        QTest::mousePress(wheel.windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+    }
     void move(const QPoint& p) { QTest::mouseMove(wheel.windowHandle(), p); }
-    void release(const QPoint& p) { QTest::mouseRelease(wheel.windowHandle(), Qt::LeftButton, Qt::NoModifier, p); }
+    void release(const QPoint& p)
+    {
+        QTest::mouseRelease(wheel.windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+    }
     QStringList items;
     EmbeddedTextWheel wheel;
 };
@@ -192,15 +198,19 @@ private slots:
         QVERIFY(centre->isFocused());
         QVERIFY(centre->icon()->isVisibleTo(centre));
         QCOMPARE(centre->icon()->iconPath(), QStringLiteral(":/icons/play.svg"));
-        QCOMPARE(centre->label()->styleSheet(), QStringLiteral("color: rgba(0, 200, 83, 255); background: transparent;"));
+        QCOMPARE(centre->label()->styleSheet(),
+            QStringLiteral("color: rgba(0, 200, 83, 255); background: transparent;"));
         QCOMPARE(centre->styleSheet(),
-            QStringLiteral("EmbeddedTextWheelEntry {border: 4px solid rgba(0, 0, 255, 255);border-radius: 0px;"
-                           "background: transparent;}"));
+            QStringLiteral(
+                "EmbeddedTextWheelEntry {border: 4px solid rgba(0, 0, 255, 255);border-radius: 0px;"
+                "background: transparent;}"));
         QCOMPARE(centre->label()->font().weight(), 75);
         const EmbeddedTextWheelEntry* neighbour = wheel.entries().at(1);
         QVERIFY(!neighbour->icon()->isVisibleTo(neighbour));
-        QCOMPARE(neighbour->label()->styleSheet(), QStringLiteral("color: rgba(34, 34, 34, 255); background: transparent;"));
-        QCOMPARE(neighbour->styleSheet(), QStringLiteral("EmbeddedTextWheelEntry { border: none; background: transparent; }"));
+        QCOMPARE(neighbour->label()->styleSheet(),
+            QStringLiteral("color: rgba(34, 34, 34, 255); background: transparent;"));
+        QCOMPARE(neighbour->styleSheet(),
+            QStringLiteral("EmbeddedTextWheelEntry { border: none; background: transparent; }"));
         wheel.setFocusedIndex(3);
         QCOMPARE(wheel.entries().at(1)->label()->styleSheet(),
             QStringLiteral("color: rgba(0, 200, 83, 255); background: transparent;"));
@@ -290,8 +300,8 @@ private slots:
         EmbeddedTextWheelPalette themed;
         themed.setNeighborRadius(1);
         EmbeddedTextWheelPalette renamed(QStringLiteral("textWheel"), QColor(), QColor(), QColor(), QColor(),
-            QColor(), QColor(), QColor(), QColor(), QColor(), QColor(), QColor(), QColor(), 0, 0, 0, 0, 0, QFont(),
-            QFont(), 16, 4, 1);
+            QColor(), QColor(), QColor(), QColor(), QColor(), QColor(), QColor(), QColor(), 0, 0, 0, 0, 0,
+            QFont(), QFont(), 16, 4, 1);
         Theme theme(QStringLiteral("t"), { &renamed }, nullptr);
         ThemeManager::Initialize({ &theme }, nullptr);
         QVERIFY(ThemeManager::Instance()->setTheme(QStringLiteral("t")));
@@ -363,8 +373,8 @@ private slots:
         wheel->resize(500, 420);
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
-        const QImage image
-            = UiPictures::grabAndSave(&parent, QStringLiteral("EmbeddedTextWheel-") + QTest::currentDataTag());
+        const QImage image = UiPictures::grabAndSave(
+            &parent, QStringLiteral("EmbeddedTextWheel-") + QTest::currentDataTag());
         // The focused row's blue border, on its left edge.
         const QRect centre = wheel->entries().at(2)->geometry();
         QCOMPARE(UiPictures::at(image, centre.left() + 1, centre.center().y()), QColor("#0000ff"));

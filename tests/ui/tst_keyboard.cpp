@@ -31,8 +31,8 @@ const QString kQwerty = QStringLiteral(":/Keyboards/QwertyKeyboard.json");
 
 KeyboardPalette& testPalette()
 {
-    static KeyboardPalette palette(QStringLiteral("keyboard"), kDisabled, kReleasedKey, kPressedKey, kReleasedText,
-        kPressedText, kLine, 2.0, 0.0, 0.6, QFont(QStringLiteral("Roboto")));
+    static KeyboardPalette palette(QStringLiteral("keyboard"), kDisabled, kReleasedKey, kPressedKey,
+        kReleasedText, kPressedText, kLine, 2.0, 0.0, 0.6, QFont(QStringLiteral("Roboto")));
     return palette;
 }
 
@@ -298,7 +298,8 @@ private slots:
         QSignalSpy spy(shown.keyboard.get(), &Keyboard::keyboardEvent);
         tap(*shown.keyboard, QPoint(400, 160));
         QCOMPARE(spy.count(), 0);
-        const QImage image = UiPictures::grabAndSave(shown.keyboard.get(), QStringLiteral("Keyboard-missing"));
+        const QImage image
+            = UiPictures::grabAndSave(shown.keyboard.get(), QStringLiteral("Keyboard-missing"));
         QCOMPARE(UiPictures::at(image, 1, 160), kLine);
         QCOMPARE(UiPictures::count(image, kReleasedKey), 0);
     }
@@ -312,8 +313,10 @@ private slots:
         QTest::newRow("qwerty-lower") << kQwerty << "lower" << 0 << 0;
         QTest::newRow("qwerty-upper") << kQwerty << "upper" << 1 << 3;
         QTest::newRow("qwerty-special") << kQwerty << "special" << 2 << 9;
-        QTest::newRow("azerty-lower") << ":/Keyboards/AzertyKeyboard.json" << "lower" << 2 << 7;
-        QTest::newRow("azerty-special") << ":/Keyboards/AzertyKeyboard.json" << "special" << 3 << 1;
+        QTest::newRow("azerty-lower") << ":/Keyboards/AzertyKeyboard.json"
+                                      << "lower" << 2 << 7;
+        QTest::newRow("azerty-special") << ":/Keyboards/AzertyKeyboard.json"
+                                        << "special" << 3 << 1;
     }
 
     void pictures()
@@ -327,14 +330,16 @@ private slots:
         QVERIFY(keyboard.setCurrentPage(page));
         const QString name = QStringLiteral("Keyboard-") + QTest::currentDataTag();
         const QImage released = UiPictures::grabAndSave(&keyboard, name);
-        QCOMPARE(UiPictures::at(released, faceCorner(keyboard, line, key).x(), faceCorner(keyboard, line, key).y()),
+        QCOMPARE(UiPictures::at(
+                     released, faceCorner(keyboard, line, key).x(), faceCorner(keyboard, line, key).y()),
             kReleasedKey);
         QCOMPARE(UiPictures::count(released, kPressedKey), 0);
         QVERIFY(UiPictures::count(released, kReleasedText) > 0);
 
         press(keyboard, keyCentre(keyboard, line, key));
         const QImage pressed = UiPictures::grabAndSave(&keyboard, name + QStringLiteral("-pressed"));
-        QCOMPARE(UiPictures::at(pressed, faceCorner(keyboard, line, key).x(), faceCorner(keyboard, line, key).y()),
+        QCOMPARE(
+            UiPictures::at(pressed, faceCorner(keyboard, line, key).x(), faceCorner(keyboard, line, key).y()),
             kPressedKey);
         // Only the pressed key changes colour; its neighbour stays released.
         const QPoint other = faceCorner(keyboard, line == 0 ? 1 : 0, 0);
@@ -349,7 +354,8 @@ private slots:
         const QImage image = UiPictures::grab(&keyboard);
         // The backspace drawing (default recolour-free black fill) covers the key's centre area.
         const QPoint centre = keyCentre(keyboard, 2, 8);
-        QVERIFY(UiPictures::count(image, QColor(Qt::black), QRect(centre - QPoint(20, 20), QSize(40, 40))) > 50);
+        QVERIFY(
+            UiPictures::count(image, QColor(Qt::black), QRect(centre - QPoint(20, 20), QSize(40, 40))) > 50);
         // Separator between q and w (cell edge at 2 + 109.6 = 111), a line between rows 0 and 1.
         QCOMPARE(UiPictures::at(image, 111, 50), kLine);
         QCOMPARE(UiPictures::at(image, 50, 2 + 99), kLine);
@@ -357,10 +363,11 @@ private slots:
 
     void lineWidthZeroDrawsNoLines()
     {
-        KeyboardPalette palette(kDisabled, kReleasedKey, kPressedKey, kReleasedText, kPressedText, kLine, QFont(),
-            0.0, 0.0, 0.0);
+        KeyboardPalette palette(
+            kDisabled, kReleasedKey, kPressedKey, kReleasedText, kPressedText, kLine, QFont(), 0.0, 0.0, 0.0);
         ShownKeyboard shown(new Keyboard(kQwerty, &palette), QSize(1000, 400));
-        const QImage image = UiPictures::grabAndSave(shown.keyboard.get(), QStringLiteral("Keyboard-no-lines"));
+        const QImage image
+            = UiPictures::grabAndSave(shown.keyboard.get(), QStringLiteral("Keyboard-no-lines"));
         QCOMPARE(UiPictures::count(image, kLine), 0);
         // The face reaches the widget's edge and the cell edge between q and w (x = 100).
         QCOMPARE(UiPictures::at(image, 0, 20), kReleasedKey);
@@ -372,10 +379,11 @@ private slots:
 
     void roundedCornersClipTheCornerKeys()
     {
-        KeyboardPalette palette(kDisabled, kReleasedKey, kPressedKey, kReleasedText, kPressedText, kLine, QFont(),
-            2.0, 0.02, 0.6);
+        KeyboardPalette palette(kDisabled, kReleasedKey, kPressedKey, kReleasedText, kPressedText, kLine,
+            QFont(), 2.0, 0.02, 0.6);
         ShownKeyboard shown(new Keyboard(kQwerty, &palette), QSize(1280, 400));
-        const QImage image = UiPictures::grabAndSave(shown.keyboard.get(), QStringLiteral("Keyboard-rounded"));
+        const QImage image
+            = UiPictures::grabAndSave(shown.keyboard.get(), QStringLiteral("Keyboard-rounded"));
         // Radius 25.6 px: just inside the square corner of the key "q" lies outside the arc.
         const QColor corner = UiPictures::at(image, 4, 4);
         QVERIFY(corner != kReleasedKey);
@@ -401,17 +409,20 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         const QByteArray head = R"({"keyboard":{"pages":[{"name":"p","lines":[)";
         const QByteArray tail = "]}]}}";
-        QTest::newRow("zero stretches") << head + R"({"keys":[{"stretch":0},{"stretch":0}]},{"keys":[{}]})" + tail;
+        QTest::newRow("zero stretches")
+            << head + R"({"keys":[{"stretch":0},{"stretch":0}]},{"keys":[{}]})" + tail;
         QTest::newRow("negative total") << head + R"({"keys":[{"stretch":-2},{"stretch":1}]})" + tail;
         QTest::newRow("cancelling stretches") << head + R"({"keys":[{"stretch":-1},{"stretch":1}]})" + tail;
-        QTest::newRow("negative key in positive line") << head + R"({"keys":[{"stretch":3},{"stretch":-1}]})" + tail;
-        QTest::newRow("huge stretches")
-            << head + R"({"keys":[{"stretch":2147483647},{"stretch":2147483647},{"stretch":-2147483648}]})" + tail;
+        QTest::newRow("negative key in positive line")
+            << head + R"({"keys":[{"stretch":3},{"stretch":-1}]})" + tail;
+        QTest::newRow("huge stretches") << head
+                + R"({"keys":[{"stretch":2147483647},{"stretch":2147483647},{"stretch":-2147483648}]})"
+                + tail;
         QTest::newRow("lines without keys") << head + R"("x",{"keys":[]},{"keys":"y"})" + tail;
         QTest::newRow("no lines") << QByteArray(R"({"keyboard":{"pages":[{"name":"p"}]}})");
-        QTest::newRow("missing pictures")
-            << head + R"({"keys":[{"image":"/nowhere/x.svg","text":"a"},{"image":"/nowhere/y.png"},)"
-                      R"({"type":"Backspace","image":":/icons/nothing.svg"}]})"
+        QTest::newRow("missing pictures") << head
+                + R"({"keys":[{"image":"/nowhere/x.svg","text":"a"},{"image":"/nowhere/y.png"},)"
+                  R"({"type":"Backspace","image":":/icons/nothing.svg"}]})"
                 + tail;
         QTest::newRow("damaged svg picture")
             << head + R"({"keys":[{"image":":/Keyboards/QwertyKeyboard.json"},{"type":"None"}]})" + tail;
@@ -437,13 +448,15 @@ private slots:
 
     void zeroStretchLineTakesNoTouch()
     {
-        ShownKeyboard shown(new Keyboard(parse(R"({"keyboard":{"pages":[{"name":"p","lines":[)"
-                                                 R"({"keys":[{"text":"a","stretch":0}]},{"keys":[{"text":"b"}]}]}]}})"),
-                                &testPalette()),
+        ShownKeyboard shown(
+            new Keyboard(parse(R"({"keyboard":{"pages":[{"name":"p","lines":[)"
+                               R"({"keys":[{"text":"a","stretch":0}]},{"keys":[{"text":"b"}]}]}]}})"),
+                &testPalette()),
             QSize(300, 120));
         QVERIFY(!shown.keyboard->keyAt(QPoint(150, 30)));
         QCOMPARE(shown.keyboard->keyAt(QPoint(150, 90))->text(), QStringLiteral("b"));
-        const QImage image = UiPictures::grabAndSave(shown.keyboard.get(), QStringLiteral("Keyboard-zero-stretch"));
+        const QImage image
+            = UiPictures::grabAndSave(shown.keyboard.get(), QStringLiteral("Keyboard-zero-stretch"));
         QVERIFY(UiPictures::at(image, 150, 20) != kReleasedKey);
         QCOMPARE(UiPictures::at(image, 20, 70), kReleasedKey);
     }

@@ -71,23 +71,37 @@ private slots:
         QTest::addColumn<int>("stretch");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("image");
-        QTest::newRow("empty object") << QByteArray("{}") << 0 << "" << 1 << "" << "";
+        QTest::newRow("empty object") << QByteArray("{}") << 0 << "" << 1 << ""
+                                      << "";
         QTest::newRow("all members") << QByteArray(R"({"type":"PageLink","text":"ABC","stretch":2,)"
                                                    R"("pageTarget":"upper","image":"x.png"})")
-                                     << 1 << "ABC" << 2 << "upper" << "x.png";
-        QTest::newRow("lower-case kind") << QByteArray(R"({"type":"backspace"})") << 0 << "" << 1 << "" << "";
-        QTest::newRow("unknown kind") << QByteArray(R"({"type":"Shift"})") << 0 << "" << 1 << "" << "";
-        QTest::newRow("kind not a string") << QByteArray(R"({"type":3})") << 0 << "" << 1 << "" << "";
-        QTest::newRow("Enter") << QByteArray(R"({"type":"Enter"})") << 2 << "" << 1 << "" << "";
-        QTest::newRow("NumericDot") << QByteArray(R"({"type":"NumericDot"})") << 4 << "" << 1 << "" << "";
-        QTest::newRow("None") << QByteArray(R"({"type":"None"})") << 5 << "" << 1 << "" << "";
-        QTest::newRow("fractional stretch") << QByteArray(R"({"stretch":2.5})") << 0 << "" << 1 << "" << "";
-        QTest::newRow("stretch as string") << QByteArray(R"({"stretch":"2"})") << 0 << "" << 1 << "" << "";
-        QTest::newRow("stretch 0") << QByteArray(R"({"stretch":0})") << 0 << "" << 0 << "" << "";
-        QTest::newRow("negative stretch") << QByteArray(R"({"stretch":-3})") << 0 << "" << -3 << "" << "";
-        QTest::newRow("stretch beyond int") << QByteArray(R"({"stretch":1e300})") << 0 << "" << 1 << "" << "";
-        QTest::newRow("text not a string") << QByteArray(R"({"text":5,"pageTarget":[1]})") << 0 << "" << 1 << ""
+                                     << 1 << "ABC" << 2 << "upper"
+                                     << "x.png";
+        QTest::newRow("lower-case kind") << QByteArray(R"({"type":"backspace"})") << 0 << "" << 1 << ""
+                                         << "";
+        QTest::newRow("unknown kind") << QByteArray(R"({"type":"Shift"})") << 0 << "" << 1 << ""
+                                      << "";
+        QTest::newRow("kind not a string") << QByteArray(R"({"type":3})") << 0 << "" << 1 << ""
                                            << "";
+        QTest::newRow("Enter") << QByteArray(R"({"type":"Enter"})") << 2 << "" << 1 << ""
+                               << "";
+        QTest::newRow("NumericDot") << QByteArray(R"({"type":"NumericDot"})") << 4 << "" << 1 << ""
+                                    << "";
+        QTest::newRow("None") << QByteArray(R"({"type":"None"})") << 5 << "" << 1 << ""
+                              << "";
+        QTest::newRow("fractional stretch") << QByteArray(R"({"stretch":2.5})") << 0 << "" << 1 << ""
+                                            << "";
+        QTest::newRow("stretch as string") << QByteArray(R"({"stretch":"2"})") << 0 << "" << 1 << ""
+                                           << "";
+        QTest::newRow("stretch 0") << QByteArray(R"({"stretch":0})") << 0 << "" << 0 << ""
+                                   << "";
+        QTest::newRow("negative stretch") << QByteArray(R"({"stretch":-3})") << 0 << "" << -3 << ""
+                                          << "";
+        QTest::newRow("stretch beyond int") << QByteArray(R"({"stretch":1e300})") << 0 << "" << 1 << ""
+                                            << "";
+        QTest::newRow("text not a string")
+            << QByteArray(R"({"text":5,"pageTarget":[1]})") << 0 << "" << 1 << ""
+            << "";
     }
 
     void keyMembers()
@@ -123,14 +137,15 @@ private slots:
         QTest::newRow("keyboard not an object") << QByteArray(R"({"keyboard":[1]})") << 0 << 0 << 0;
         QTest::newRow("pages not an array") << QByteArray(R"({"keyboard":{"pages":{}}})") << 0 << 0 << 0;
         QTest::newRow("page not an object") << QByteArray(R"({"keyboard":{"pages":[1,"x"]}})") << 2 << 0 << 0;
-        QTest::newRow("lines missing") << QByteArray(R"({"keyboard":{"pages":[{"name":"a"}]}})") << 1 << 0 << 0;
+        QTest::newRow("lines missing")
+            << QByteArray(R"({"keyboard":{"pages":[{"name":"a"}]}})") << 1 << 0 << 0;
         QTest::newRow("line not an object")
             << QByteArray(R"({"keyboard":{"pages":[{"lines":["x",{"keys":[{}]}]}]}})") << 1 << 2 << 1;
-        QTest::newRow("keys not an array") << QByteArray(R"({"keyboard":{"pages":[{"lines":[{"keys":5}]}]}})") << 1
-                                           << 1 << 0;
-        QTest::newRow("key not an object")
-            << QByteArray(R"({"keyboard":{"pages":[{"lines":[{"keys":["a",{"text":"b"},7,{"text":"c"}]}]}]}})")
-            << 1 << 1 << 2;
+        QTest::newRow("keys not an array")
+            << QByteArray(R"({"keyboard":{"pages":[{"lines":[{"keys":5}]}]}})") << 1 << 1 << 0;
+        QTest::newRow("key not an object") << QByteArray(
+            R"({"keyboard":{"pages":[{"lines":[{"keys":["a",{"text":"b"},7,{"text":"c"}]}]}]}})")
+                                           << 1 << 1 << 2;
     }
 
     void structure()
@@ -168,8 +183,8 @@ private slots:
 
     void valueConstructorsTakeOverAndCopiesAreDeep()
     {
-        auto* key = new KeyboardKey(QStringLiteral("x"), KeyboardKey::Enter, QStringLiteral("i.svg"), 3,
-            QStringLiteral("t"));
+        auto* key = new KeyboardKey(
+            QStringLiteral("x"), KeyboardKey::Enter, QStringLiteral("i.svg"), 3, QStringLiteral("t"));
         auto* line = new KeyboardLine(QList<KeyboardKey*> { key });
         auto* page = new KeyboardPage(QStringLiteral("p"), QList<KeyboardLine*> { line });
         auto* original = new KeyboardObject(QList<KeyboardPage*> { page });
@@ -209,13 +224,15 @@ private slots:
         const QString path = CantoraTest::TestRoot::path() + QStringLiteral("/missing.json");
         LogCapture log;
         Keyboard keyboard(path, nullptr);
-        QCOMPARE(log.count(QtWarningMsg, QStringLiteral("can't find keyboard descriptor \"%1\"").arg(path)), 1);
+        QCOMPARE(
+            log.count(QtWarningMsg, QStringLiteral("can't find keyboard descriptor \"%1\"").arg(path)), 1);
         QCOMPARE(keyboard.descriptor().pageCount(), 0);
     }
 
     void duplicatePageNamesTakeTheFirst()
     {
-        Keyboard keyboard(parse(R"({"keyboard":{"pages":[{"name":"a"},{"name":"b"},{"name":"b"}]}})"), nullptr);
+        Keyboard keyboard(
+            parse(R"({"keyboard":{"pages":[{"name":"a"},{"name":"b"},{"name":"b"}]}})"), nullptr);
         QVERIFY(keyboard.setCurrentPage(QStringLiteral("b")));
         QCOMPARE(keyboard.currentPageIndex(), 1);
         QVERIFY(!keyboard.setCurrentPage(QStringLiteral("B")));
@@ -232,8 +249,14 @@ private slots:
         QTest::addColumn<QString>("top");
         QTest::addColumn<QString>("middle");
         QTest::addColumn<QString>("bottom");
-        QTest::newRow("qwerty") << ":/Keyboards/QwertyKeyboard.json" << "qwertyuiop" << "asdfghjkl" << "zxcvbnm";
-        QTest::newRow("azerty") << ":/Keyboards/AzertyKeyboard.json" << "azertyuiop" << "qsdfghjklm" << "wxcvbn";
+        QTest::newRow("qwerty") << ":/Keyboards/QwertyKeyboard.json"
+                                << "qwertyuiop"
+                                << "asdfghjkl"
+                                << "zxcvbnm";
+        QTest::newRow("azerty") << ":/Keyboards/AzertyKeyboard.json"
+                                << "azertyuiop"
+                                << "qsdfghjklm"
+                                << "wxcvbn";
     }
 
     void compiledInLayouts()
@@ -265,7 +288,8 @@ private slots:
             checkLetters(page->line(1), 0, cased(middle));
             const KeyboardLine* third = page->line(2);
             QCOMPARE(third->keyCount(), bottom.size() + 2);
-            checkKey(third->key(0), KeyboardKey::PageLink, upper ? "abc" : "ABC", 2, upper ? "lower" : "upper");
+            checkKey(
+                third->key(0), KeyboardKey::PageLink, upper ? "abc" : "ABC", 2, upper ? "lower" : "upper");
             checkLetters(third, 1, cased(bottom));
             checkKey(third->key(bottom.size() + 1), KeyboardKey::Backspace, "", 2, "", backspace);
             const KeyboardLine* fourth = page->line(3);
