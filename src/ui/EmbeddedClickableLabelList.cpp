@@ -50,7 +50,12 @@ EmbeddedClickableLabelList::EmbeddedClickableLabelList(
     setUp(palette);
 }
 
-EmbeddedClickableLabelList::~EmbeddedClickableLabelList() = default;
+EmbeddedClickableLabelList::~EmbeddedClickableLabelList()
+{
+    // Each grab registers a gesture recognizer with the application; only an ungrab releases it, so
+    // that screens opened and closed again and again do not pile them up.
+    QScroller::ungrabGesture(m_scrollArea->viewport());
+}
 
 const WidgetContainerPalette* EmbeddedClickableLabelList::defaultEntryPalette()
 {

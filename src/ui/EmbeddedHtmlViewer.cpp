@@ -38,6 +38,12 @@ EmbeddedHtmlViewer::EmbeddedHtmlViewer(QWidget* parent, const WidgetContainerPal
     QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
 }
 
+EmbeddedHtmlViewer::~EmbeddedHtmlViewer()
+{
+    // Each grab registers a gesture recognizer with the application; only an ungrab releases it.
+    QScroller::ungrabGesture(viewport());
+}
+
 const WidgetContainerPalette* EmbeddedHtmlViewer::defaultViewerPalette()
 {
     static const WidgetContainerPalette palette(QColor("#1a1a1a"), QColor("#1a1a1a"), QColor("#1a1a1a"),

@@ -18,6 +18,7 @@ class EmbeddedHtmlViewer : public QTextEdit, public InteractiveWidget
 
 public:
     explicit EmbeddedHtmlViewer(QWidget* parent = nullptr, const WidgetContainerPalette* palette = nullptr);
+    ~EmbeddedHtmlViewer() override;
 
     // Dark fill, grey border that turns blue and wider while selected.
     static const WidgetContainerPalette* defaultViewerPalette();
