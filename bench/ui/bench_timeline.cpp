@@ -23,20 +23,30 @@ constexpr int kRows = 4;
 constexpr int kRowHeight = 100;
 constexpr int kSamples = 301;
 
-double medianNanoseconds(const std::function<void()>& work)
+// Medians of `work` and of `reference`, measured in alternation so that both see the same machine load.
+QPair<double, double> medianNanoseconds(
+    const std::function<void()>& work, const std::function<void()>& reference)
 {
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         work();
-    std::vector<qint64> times;
-    times.reserve(kSamples);
+        reference();
+    }
+    std::vector<qint64> workTimes;
+    std::vector<qint64> referenceTimes;
     QElapsedTimer timer;
     for (int i = 0; i < kSamples; ++i) {
         timer.start();
         work();
-        times.push_back(timer.nsecsElapsed());
+        workTimes.push_back(timer.nsecsElapsed());
+        timer.start();
+        reference();
+        referenceTimes.push_back(timer.nsecsElapsed());
     }
-    std::nth_element(times.begin(), times.begin() + kSamples / 2, times.end());
-    return double(times[kSamples / 2]);
+    auto median = [](std::vector<qint64>& times) {
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        return double(times[times.size() / 2]);
+    };
+    return { median(workTimes), median(referenceTimes) };
 }
 } // namespace
 
@@ -75,25 +85,33 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    const qint64 pictureBefore = timelines[0]->waveformPixmap().cacheKey();
     float position = 0.0f;
-    const double frame = medianNanoseconds([&] {
+    auto frameWork = [&] {
         position = position >= 1.0f ? 0.0f : position + 0.001f;
         for (EmbeddedTimeline* timeline : timelines)
             timeline->setCursorPosition(0, position);
         screen.render(&target);
-    });
-    if (timelines[0]->waveformPixmap().cacheKey() != pictureBefore)
-        std::printf("warning: the envelope was rebuilt during the frames\n");
-
+    };
     QImage source(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     source.fill(QColor("#204060"));
     QImage destination(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    const double draw = medianNanoseconds([&] {
+    auto drawWork = [&] {
         QPainter painter(&destination);
         painter.drawImage(0, 0, source);
         painter.end();
-    });
+    };
+    int which = 0;
+    auto rebuildWork = [&] {
+        which ^= 1;
+        for (int r = 0; r < kRows; ++r)
+            timelines[r]->setWaveform(&peaks[(r + which) % kRows]);
+    };
+
+    const qint64 pictureBefore = timelines[0]->waveformPixmap().cacheKey();
+    const QPair<double, double> frameAndDraw = medianNanoseconds(frameWork, drawWork);
+    if (timelines[0]->waveformPixmap().cacheKey() != pictureBefore)
+        std::printf("warning: the envelope was rebuilt during the frames\n");
+    const QPair<double, double> frameAndRebuild = medianNanoseconds(frameWork, rebuildWork);
 
     // The same frame with border width 0 and the border not drawn: the content rectangle of the picture
     // is then one pixel larger than the frame leaves, and the picture is scaled on every paint.
@@ -101,28 +119,16 @@ int main(int argc, char** argv)
     scaledPalette.setBorderEnabledWidth(0);
     for (EmbeddedTimeline* timeline : timelines)
         timeline->setPalette(&scaledPalette);
-    const double scaledFrame = medianNanoseconds([&] {
-        position = position >= 1.0f ? 0.0f : position + 0.001f;
-        for (EmbeddedTimeline* timeline : timelines)
-            timeline->setCursorPosition(0, position);
-        screen.render(&target);
-    });
-    for (EmbeddedTimeline* timeline : timelines)
-        timeline->setPalette(&palette);
+    const QPair<double, double> scaledAndDraw = medianNanoseconds(frameWork, drawWork);
 
-    int which = 0;
-    const double rebuild = medianNanoseconds([&] {
-        which ^= 1;
-        for (int r = 0; r < kRows; ++r)
-            timelines[r]->setWaveform(&peaks[(r + which) % kRows]);
-    });
-
+    const double frame = frameAndDraw.first;
+    const double draw = frameAndDraw.second;
     std::printf("frame (4 timelines, cursor move, render 1280x480): %.1f us median\n", frame / 1000.0);
     std::printf("image draw 1280x480 1:1: %.1f us median\n", draw / 1000.0);
-    std::printf("rebuild of 4 envelopes: %.1f us median\n", rebuild / 1000.0);
+    std::printf("rebuild of 4 envelopes: %.1f us median\n", frameAndRebuild.second / 1000.0);
     std::printf("frame / image draw = %.2f (target at most 4)\n", frame / draw);
-    std::printf("frame / rebuild = %.2f (no target)\n", frame / rebuild);
+    std::printf("frame / rebuild = %.2f (no target)\n", frameAndRebuild.first / frameAndRebuild.second);
     std::printf("frame with the picture scaled (border width 0) / image draw = %.2f (no target)\n",
-        scaledFrame / draw);
+        scaledAndDraw.first / scaledAndDraw.second);
     return 0;
 }
