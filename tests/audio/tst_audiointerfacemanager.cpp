@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <functional>
@@ -133,6 +134,16 @@ class TestAudioInterfaceManager : public QObject
     // Hardware objects join the registry one event-loop turn after their construction.
     static void registerPending() { QCoreApplication::processEvents(); }
 
+    // Lets more than the reset wait and the retry delay pass, to show that nothing fires.
+    static void waitLongerThanARetry()
+    {
+        QTimer marker;
+        marker.setSingleShot(true);
+        QSignalSpy passed(&marker, &QTimer::timeout);
+        marker.start(1500);
+        QVERIFY(passed.wait(10000));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -251,6 +262,199 @@ private slots:
             operation(*manager());
         QCOMPARE(imageDifferences(with(freshImage(), changes)), QStringList());
         QCOMPARE(log.count(QtWarningMsg), 0);
+    }
+
+    // ---- Codec start-up chain ----
+
+    void resetRetriedUntilComplete()
+    {
+        // The reset bit stays set for two attempts: warnings at about 0.1 s and 1.2 s, set-up at about
+        // 2.3 s. Only lower bounds are checked.
+        LogCapture log;
+        i2c()->codec().setResetReadsBeforeClear(1000);
+        const int resetsBefore = i2c()->codec().resetCount();
+        addCodec();
+        registerPending();
+        QElapsedTimer clock;
+        clock.start();
+        AudioInterfaceManager::Initialize(nullptr);
+        QCOMPARE(log.count(QtDebugMsg, "Reset requested"), 1);
+        QTRY_COMPARE(log.count(QtWarningMsg, "Device reset fail"), 1);
+        QVERIFY(clock.elapsed() >= 95);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count(QtWarningMsg, "Device reset fail"), 2, 5000);
+        QVERIFY(clock.elapsed() >= 1190);
+        QCOMPARE(log.count(QtDebugMsg, "Reset requested"), 2);
+        i2c()->codec().setResetReadsBeforeClear(0);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count(QtDebugMsg, "Reset done"), 1, 5000);
+        QVERIFY(clock.elapsed() >= 2280);
+        QCOMPARE(log.count(QtDebugMsg, "Reset requested"), 3);
+        QCOMPARE(log.count(QtWarningMsg, "Device reset fail"), 2);
+        QCOMPARE(i2c()->codec().resetCount() - resetsBefore, 3);
+        QCOMPARE(imageDifferences(freshImage()), QStringList());
+        for (const LogCapture::Entry& entry : log.entries(QtWarningMsg))
+            QVERIFY2(entry.message.startsWith(QStringLiteral("void AudioInterfaceManager::onResetDone()")),
+                qPrintable(entry.message));
+    }
+
+    void codecRegisteredLate()
+    {
+        LogCapture log;
+        AudioInterfaceManager::Initialize(nullptr);
+        QCOMPARE(log.count(QtDebugMsg, "Reset requested"), 0);
+        // Without a codec the settings are only stored, and reported as written.
+        QVERIFY(manager()->setInputAttenuation(3, 5));
+        QVERIFY(manager()->setOutputLinesMode(AudioChannelMode::Stereo));
+        manager()->setLineOutputAttenuation(10, 30);
+        QCOMPARE(manager()->inputAttenuationPair(), qMakePair(uchar(3), uchar(5)));
+        QCOMPARE(manager()->lineOutputAttenuationPair(), qMakePair(uchar(10), uchar(30)));
+        QCOMPARE(i2c()->transferCount(), 0);
+
+        addCodec();
+        QCOMPARE(log.count(QtDebugMsg, "Reset requested"), 0);
+        registerPending();
+        QCOMPARE(log.count(QtDebugMsg, "Reset requested"), 1);
+        QTRY_COMPARE(log.count(QtDebugMsg, "Reset done"), 1);
+        QCOMPARE(imageDifferences(with(freshImage(),
+                     { { 82, 0x8A }, { 81, 0x8A }, { 85, 0x7F }, { 84, 0x7F }, { 92, 0x9E }, { 91, 0x9E },
+                         { 19, 0x9D }, { 24, 0x98 } })),
+            QStringList());
+    }
+
+    void codecGoesAwayAndComesBack_data()
+    {
+        QTest::addColumn<bool>("answering");
+        // Removed while the 100 ms wait runs, or while the 1 s retry waits after a codec that did not
+        // answer.
+        QTest::newRow("during the reset wait") << true;
+        QTest::newRow("during the retry wait") << false;
+    }
+    void codecGoesAwayAndComesBack()
+    {
+        QFETCH(bool, answering);
+        LogCapture log;
+        i2c()->setCodecPresent(answering);
+        addCodec();
+        registerPending();
+        AudioInterfaceManager::Initialize(nullptr);
+        if (!answering)
+            QTRY_COMPARE(log.count(QtWarningMsg, "Device reset fail"), 1);
+        m_codec.reset();
+        i2c()->clearLog();
+        const int warnings = log.count(QtWarningMsg);
+
+        // Longer than a whole reset and retry period: the pending timers found no codec.
+        waitLongerThanARetry();
+        QCOMPARE(i2c()->transferCount(), 0);
+        QCOMPARE(log.count(QtDebugMsg, "Reset requested"), 1);
+        QCOMPARE(log.count(QtDebugMsg, "Reset done"), 0);
+        QCOMPARE(log.count(QtWarningMsg), warnings);
+        manager()->setHeadphonesAttenuation(40);
+        QCOMPARE(i2c()->transferCount(), 0);
+
+        // It comes back in its power-on state: the chain starts again and writes everything.
+        i2c()->setCodecPresent(true);
+        addCodec();
+        registerPending();
+        QCOMPARE(log.count(QtDebugMsg, "Reset requested"), 2);
+        QTRY_COMPARE(log.count(QtDebugMsg, "Reset done"), 1);
+        QCOMPARE(imageDifferences(with(freshImage(), { { 47, 0xA8 }, { 46, 0xA8 }, { 64, 0xA8 }, { 63, 0xA8 } })),
+            QStringList());
+    }
+
+    void failedTransfer_data()
+    {
+        QTest::addColumn<int>("transfer");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QByteArray>("laterWrite");
+
+        // Transfers of a start-up, counted from 1: the reset (page select, write), the reset poll (page
+        // select, read of register 1), the PLL (select and five writes, 5-10), the interface (select
+        // and six writes, 11-17), the DACs (18-25), the ADCs (26-29), the outputs (30-37), then the
+        // eight headphone and eight line route writes (38-53), the input transfers and the gains.
+        // laterWrite: a write that must still happen after the failure, because that step makes all
+        // its calls before looking at their results.
+        QTest::newRow("reset poll") << 4 << QStringLiteral("Device reset fail") << QByteArray();
+        QTest::newRow("PLL divider write") << 8 << QStringLiteral("Fail to setup PLL") << QByteArray();
+        QTest::newRow("interface format write")
+            << 13 << QStringLiteral("Fail to setup configuration") << QByteArray();
+        QTest::newRow("left DAC volume") << 21 << QStringLiteral("Fail to enable DACs")
+                                         << QByteArray::fromHex("2c00");
+        QTest::newRow("left ADC power write") << 27 << QStringLiteral("Fail to enable ADCs") << QByteArray();
+        QTest::newRow("HPLOUT enable write") << 31 << QStringLiteral("Fail to enable Outputs")
+                                             << QByteArray::fromHex("5d0d");
+    }
+    void failedTransfer()
+    {
+        QFETCH(int, transfer);
+        QFETCH(QString, warning);
+        QFETCH(QByteArray, laterWrite);
+        LogCapture log;
+        addCodec();
+        registerPending();
+        i2c()->clearLog();
+        i2c()->failTransfer(transfer);
+        AudioInterfaceManager::Initialize(nullptr);
+        QTRY_COMPARE(log.count(QtWarningMsg, warning), 1);
+        if (!laterWrite.isEmpty())
+            QVERIFY(i2c()->writes().contains(laterWrite));
+        // A new reset follows and the second start-up completes.
+        QTRY_COMPARE_WITH_TIMEOUT(log.count(QtDebugMsg, "Reset requested"), 2, 5000);
+        QTRY_COMPARE(imageDifferences(freshImage()), QStringList());
+        QCOMPARE(log.count(QtWarningMsg, warning), 1);
+        const QString function = warning == QLatin1String("Device reset fail")
+            ? QStringLiteral("void AudioInterfaceManager::onResetDone()")
+            : QStringLiteral("void AudioInterfaceManager::setup()");
+        QCOMPARE(log.countStartingWith(QtWarningMsg, warning), 1);
+        bool found = false;
+        for (const LogCapture::Entry& entry : log.entries(QtWarningMsg))
+            found = found || (entry.text == warning && entry.message.startsWith(function));
+        QVERIFY(found);
+    }
+
+    void failedRouteWriteIsNotRetried()
+    {
+        LogCapture log;
+        addCodec();
+        registerPending();
+        i2c()->clearLog();
+        i2c()->failTransfer(38); // the first headphone route, HPLOUT from the left DAC (register 47)
+        AudioInterfaceManager::Initialize(nullptr);
+        QTRY_COMPARE(log.count(QtDebugMsg, "Reset done"), 1);
+        QCOMPARE(imageDifferences(with(freshImage(), { { 47, 0x00 } })), QStringList());
+        waitLongerThanARetry();
+        QCOMPARE(log.count(QtDebugMsg, "Reset requested"), 1);
+        // A later change writes the route again and reports success.
+        i2c()->clearFailures();
+        manager()->setHeadphonesAttenuation(20);
+        QCOMPARE(imageDifferences(freshImage()), QStringList());
+    }
+
+    void routeResults()
+    {
+        addCodec();
+        registerPending();
+        AudioInterfaceManager::Initialize(nullptr);
+        LogCapture log;
+        QTRY_COMPARE(log.count(QtDebugMsg, "Reset done"), 1);
+        QVERIFY(manager()->applyHeadphonesRoutes());
+        QVERIFY(manager()->applyLineOutputRoutes());
+        QVERIFY(manager()->applyInputRoutes());
+        QVERIFY(manager()->setInputGain(5));
+
+        // A failed write in the middle: every entry is still written, the result is false.
+        i2c()->clearLog();
+        i2c()->failTransfer(2);
+        QVERIFY(!manager()->applyLineOutputRoutes());
+        QCOMPARE(i2c()->transferCount(), 8);
+        i2c()->clearLog();
+        i2c()->failTransfer(17); // the left gain, after the 16 input transfers
+        QVERIFY(!manager()->setInputAttenuation(2));
+        QCOMPARE(i2c()->transferCount(), 18);
+        i2c()->clearLog();
+        i2c()->setCodecPresent(false);
+        QVERIFY(!manager()->setInputLinesMode(AudioChannelMode::Stereo));
+        QVERIFY(!manager()->applyHeadphonesRoutes());
+        QCOMPARE(manager()->inputLinesMode(), AudioChannelMode::Stereo);
     }
 
 };
