@@ -517,7 +517,9 @@ void AudioInterfaceManager::setup()
         scheduleRetry();
         return;
     }
-    const C::InterfaceConfig interface { C::Bits32, C::I2s };
+    const C::InterfaceConfig interface {
+        C::Bits32, C::I2s
+    };
     if (!codec.configureInterface(interface)) {
         qWarning() << Q_FUNC_INFO << "Fail to setup configuration";
         scheduleRetry();

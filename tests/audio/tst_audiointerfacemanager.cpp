@@ -10,9 +10,9 @@
 #include "sim/SimGpio.h"
 #include "sim/SimI2c.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <functional>
@@ -21,6 +21,8 @@
 using CantoraTest::LogCapture;
 using Operation = std::function<void(AudioInterfaceManager&)>;
 using Registers = QMap<int, int>; // page 0 register -> value
+using QPairUchar = QPair<uchar, uchar>;
+Q_DECLARE_METATYPE(QPairUchar)
 Q_DECLARE_METATYPE(Operation)
 
 namespace {
@@ -36,24 +38,59 @@ Registers freshImage()
 {
     return {
         // Clocks: PLL from the bit clock, q 2, p 1, j 32, d 0, r 1, enabled last.
-        { 3, 0x91 }, { 4, 0x80 }, { 5, 0x00 }, { 6, 0x00 }, { 11, 0x01 }, { 101, 0x00 }, { 102, 0xA2 },
+        { 3, 0x91 },
+        { 4, 0x80 },
+        { 5, 0x00 },
+        { 6, 0x00 },
+        { 11, 0x01 },
+        { 101, 0x00 },
+        { 102, 0xA2 },
         // Serial interface: 32-bit I2S slave, fsref, left and right DACs on their own channels.
-        { 2, 0x00 }, { 7, 0x0A }, { 8, 0x00 }, { 9, 0x30 }, { 10, 0x00 }, { 38, 0x10 }, { 40, 0x01 },
+        { 2, 0x00 },
+        { 7, 0x0A },
+        { 8, 0x00 },
+        { 9, 0x30 },
+        { 10, 0x00 },
+        { 38, 0x10 },
+        { 40, 0x01 },
         { 42, 0x8C },
         // Both DACs powered (0x20 | bit 7 | bit 6) at 0 dB.
-        { 37, 0xE0 }, { 43, 0x00 }, { 44, 0x00 },
+        { 37, 0xE0 },
+        { 43, 0x00 },
+        { 44, 0x00 },
         // HPLOUT, HPROUT, LEFT_LOP, RIGHT_LOP powered and unmuted.
-        { 51, 0x0D }, { 65, 0x0D }, { 86, 0x0D }, { 93, 0x0D },
+        { 51, 0x0D },
+        { 65, 0x0D },
+        { 86, 0x0D },
+        { 93, 0x0D },
         // Headphones: own DAC and own PGA at 20 (0x80 | 20), the crossed ones off.
-        { 47, 0x94 }, { 46, 0x94 }, { 50, 0x7F }, { 49, 0x7F },
-        { 64, 0x94 }, { 63, 0x94 }, { 61, 0x7F }, { 60, 0x7F },
+        { 47, 0x94 },
+        { 46, 0x94 },
+        { 50, 0x7F },
+        { 49, 0x7F },
+        { 64, 0x94 },
+        { 63, 0x94 },
+        { 61, 0x7F },
+        { 60, 0x7F },
         // Line outputs in Mono at 0: LEFT_LOP takes all four sources, RIGHT_LOP none.
-        { 82, 0x80 }, { 81, 0x80 }, { 85, 0x80 }, { 84, 0x80 },
-        { 92, 0x7F }, { 91, 0x7F }, { 89, 0x7F }, { 88, 0x7F },
+        { 82, 0x80 },
+        { 81, 0x80 },
+        { 85, 0x80 },
+        { 84, 0x80 },
+        { 92, 0x7F },
+        { 91, 0x7F },
+        { 89, 0x7F },
+        { 88, 0x7F },
         // Inputs in Mono at 0: LINE1L to both ADCs; registers 19 and 22 also carry the ADC power bits
         // (differential, powered, soft-stepping: 0x85), MIC3 fields not connected (15).
-        { 19, 0x85 }, { 24, 0x80 }, { 21, 0xF8 }, { 22, 0xFD }, { 17, 0xFF }, { 18, 0xFF },
-        { 15, 0x00 }, { 16, 0x00 },
+        { 19, 0x85 },
+        { 24, 0x80 },
+        { 21, 0xF8 },
+        { 22, 0xFD },
+        { 17, 0xFF },
+        { 18, 0xFF },
+        { 15, 0x00 },
+        { 16, 0x00 },
     };
 }
 
@@ -90,6 +127,7 @@ class TestAudioInterfaceManager : public QObject
     std::unique_ptr<Tlv320aic3101> m_codec;
     std::unique_ptr<HardwareGpioOutput> m_phantomLeft;
     std::unique_ptr<HardwareGpioOutput> m_phantomRight;
+    QMap<int, int> m_levelsAtCreation; // line -> levels recorded when it was built
 
     static SimI2c* i2c() { return HardwareBackends::simulatedI2c(); }
     static SimGpio* gpio() { return HardwareBackends::simulatedGpio(); }
@@ -130,9 +168,25 @@ class TestAudioInterfaceManager : public QObject
             kChip, kPhantomLeftLine, QStringLiteral("phantom_power_left"), false, false, nullptr);
         m_phantomRight = std::make_unique<HardwareGpioOutput>(
             kChip, kPhantomRightLine, QStringLiteral("phantom_power_right"), false, false, nullptr);
+        for (int line : { kPhantomLeftLine, kPhantomRightLine })
+            m_levelsAtCreation[line] = gpio()->levels(kChip, line).size();
+    }
+    // The levels a phantom output was driven to since it was built (the request's default and its own
+    // initial drive left out).
+    QList<int> driven(int line) const
+    {
+        return gpio()->levels(kChip, line).mid(m_levelsAtCreation.value(line));
     }
     // Hardware objects join the registry one event-loop turn after their construction.
     static void registerPending() { QCoreApplication::processEvents(); }
+
+    static QList<int> signalValues(const QSignalSpy& spy)
+    {
+        QList<int> values;
+        for (const QList<QVariant>& arguments : spy)
+            values << arguments.at(0).toInt();
+        return values;
+    }
 
     // Lets more than the reset wait and the retry delay pass, to show that nothing fires.
     static void waitLongerThanARetry()
@@ -175,6 +229,417 @@ private slots:
         HardwareObjectManager::Deinitialize();
     }
 
+    // ---- Singleton ----
+
+    void singleton()
+    {
+        LogCapture log;
+        QVERIFY(!AudioInterfaceManager::ConstInstance());
+        AudioInterfaceManager::Deinitialize();
+        QCOMPARE(log.count(QtWarningMsg, "Can't delete singleton that not exist"), 1);
+        AudioInterfaceManager::Initialize(nullptr);
+        QCOMPARE(log.count(QtInfoMsg, " Instance created"), 1);
+        AudioInterfaceManager* first = AudioInterfaceManager::Instance();
+        QVERIFY(first);
+        QCOMPARE(AudioInterfaceManager::ConstInstance(), first);
+        AudioInterfaceManager::Initialize(nullptr);
+        QCOMPARE(log.count(QtWarningMsg, "Try to initialize a singleton that already have an instance"), 1);
+        QCOMPARE(AudioInterfaceManager::Instance(), first);
+        AudioInterfaceManager::Deinitialize();
+        QCOMPARE(log.count(QtInfoMsg, "Instance deleted"), 1);
+        QVERIFY(!AudioInterfaceManager::ConstInstance());
+    }
+
+    // ---- The settings document ----
+
+    void load_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: no file
+        QTest::addColumn<QPairUchar>("headphones");
+        QTest::addColumn<QPairUchar>("line");
+        QTest::addColumn<int>("outputMode");
+        QTest::addColumn<int>("inputMode");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<int>("delta");
+
+        using P = QPairUchar;
+        const int mono = AudioChannelMode::Mono;
+        const int stereo = AudioChannelMode::Stereo;
+        // A fresh device: the constructor's own start values (line 20, Stereo) do not survive.
+        QTest::newRow("no file") << QByteArray() << P(20, 20) << P(0, 0) << mono << mono << false << 0;
+        QTest::newRow("empty object")
+            << QByteArray("{}") << P(20, 20) << P(0, 0) << mono << mono << false << 0;
+        QTest::newRow("every key") << QByteArray(R"({"headphones_output_attenuation_left": 30,
+                "headphones_output_attenuation_right": 40, "output_lines_attenuation_left": 5,
+                "output_lines_attenuation_right": 7, "output_lines_mode": "Stereo",
+                "input_lines_mode": "Stereo", "phantom_power": false,
+                "global_line_output_to_headphones_delta": -4})")
+                                   << P(30, 40) << P(5, 7) << stereo << stereo << false << -4;
+        QTest::newRow("left side only") << QByteArray(R"({"headphones_output_attenuation_left": 50})")
+                                        << P(50, 50) << P(0, 0) << mono << mono << false << 0;
+        QTest::newRow("right side only") << QByteArray(R"({"output_lines_attenuation_right": 33})")
+                                         << P(20, 20) << P(33, 33) << mono << mono << false << 0;
+        QTest::newRow("low 8 bits") << QByteArray(R"({"headphones_output_attenuation_left": 300})")
+                                    << P(44, 44) << P(0, 0) << mono << mono << false << 0;
+        QTest::newRow("clamped") << QByteArray(R"({"headphones_output_attenuation_left": 5,
+                "headphones_output_attenuation_right": 200, "output_lines_attenuation_left": 119,
+                "output_lines_attenuation_right": 255})")
+                                 << P(20, 118) << P(118, 118) << mono << mono << false << 0;
+        QTest::newRow("mode names are case-sensitive")
+            << QByteArray(R"({"output_lines_mode": "stereo", "input_lines_mode": "Stereo"})") << P(20, 20)
+            << P(0, 0) << mono << stereo << false << 0;
+        QTest::newRow("phantom power was on")
+            << QByteArray(R"({"phantom_power": true})") << P(20, 20) << P(0, 0) << mono << mono << true << 0;
+    }
+    void load()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QPairUchar, headphones);
+        QFETCH(QPairUchar, line);
+        QFETCH(int, outputMode);
+        QFETCH(int, inputMode);
+        QFETCH(bool, pending);
+        QFETCH(int, delta);
+        if (!json.isEmpty())
+            writeDocument(json);
+        addPhantoms();
+        registerPending();
+        AudioInterfaceManager::Initialize(nullptr);
+        const AudioInterfaceManager* m = AudioInterfaceManager::ConstInstance();
+        QCOMPARE(m->headphonesAttenuationPair(), headphones);
+        QCOMPARE(m->lineOutputAttenuationPair(), line);
+        QCOMPARE(int(m->outputLinesMode()), outputMode);
+        QCOMPARE(int(m->inputLinesMode()), inputMode);
+        // Phantom power never comes on by itself.
+        QCOMPARE(m->phantomPower(), false);
+        QCOMPARE(m->isPhantomPowerRestorePending(), pending);
+        QCOMPARE(driven(kPhantomLeftLine), (QList<int> { 0 }));
+        QCOMPARE(driven(kPhantomRightLine), (QList<int> { 0 }));
+        QCOMPARE(m->inputAttenuationPair(), qMakePair(uchar(0), uchar(0)));
+        QCOMPARE(m->inputGainPair(), qMakePair(uchar(0), uchar(0)));
+
+        AudioInterfaceManager::Deinitialize();
+        const QJsonObject saved = document();
+        QCOMPARE(saved.value("global_line_output_to_headphones_delta").toInt(), delta);
+        QCOMPARE(saved.value("phantom_power").toBool(), pending);
+    }
+
+    void savedAtTearDown()
+    {
+        AudioInterfaceManager::Initialize(nullptr);
+        manager()->setHeadphonesAttenuation(31, 32);
+        manager()->setLineOutputAttenuation(3, 4);
+        manager()->setOutputLinesMode(AudioChannelMode::Stereo);
+        manager()->setInputLinesMode(AudioChannelMode::Stereo);
+        manager()->setPhantomPower(true);
+        manager()->setInputAttenuation(5);
+        manager()->setInputGain(50);
+        AudioInterfaceManager::Deinitialize();
+        // Exactly the eight keys: the input values belong to the project.
+        const QJsonObject expected {
+            { "headphones_output_attenuation_left", 31 },
+            { "headphones_output_attenuation_right", 32 },
+            { "output_lines_attenuation_left", 3 },
+            { "output_lines_attenuation_right", 4 },
+            { "output_lines_mode", "Stereo" },
+            { "input_lines_mode", "Stereo" },
+            { "phantom_power", true },
+            { "global_line_output_to_headphones_delta", 0 },
+        };
+        QCOMPARE(document(), expected);
+    }
+
+    void savedSoonAfterEachChange_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("headphones") << Operation(
+            [](AudioInterfaceManager& m) { m.setHeadphonesAttenuation(40, 60); })
+                                    << "headphones_output_attenuation_right" << QJsonValue(60);
+        QTest::newRow("line outputs")
+            << Operation([](AudioInterfaceManager& m) { m.changeLineOutputAttenuation(9); })
+            << "output_lines_attenuation_left" << QJsonValue(9);
+        QTest::newRow("output mode") << Operation([](AudioInterfaceManager& m) {
+            m.setOutputLinesMode(AudioChannelMode::Stereo);
+        }) << "output_lines_mode" << QJsonValue("Stereo");
+        QTest::newRow("input mode") << Operation([](AudioInterfaceManager& m) {
+            m.setInputLinesMode(AudioChannelMode::Stereo);
+        }) << "input_lines_mode" << QJsonValue("Stereo");
+        QTest::newRow("phantom power") << Operation([](AudioInterfaceManager& m) { m.setPhantomPower(true); })
+                                       << "phantom_power" << QJsonValue(true);
+        // From line 0 and headphones 30, three steps louder raise only the headphones: delta 3.
+        QTest::newRow("global volume difference") << Operation([](AudioInterfaceManager& m) {
+            m.setHeadphonesAttenuation(30);
+            m.stepGlobalVolume(-3);
+        }) << "global_line_output_to_headphones_delta"
+                                                  << QJsonValue(3);
+    }
+    void savedSoonAfterEachChange()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        AudioInterfaceManager::Initialize(nullptr);
+        operation(*manager());
+        QTRY_VERIFY(document().contains(key));
+        QTRY_COMPARE(document().value(key), value);
+        // The manager is still alive: this was not the tear-down save.
+        QVERIFY(AudioInterfaceManager::ConstInstance());
+    }
+
+    void rejectedDocumentKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not JSON") << QByteArray("{\"headphones_output_attenuation_left\": 5");
+        QTest::newRow("not an object") << QByteArray("[1, 2, 3]");
+    }
+    void rejectedDocumentKept()
+    {
+        QFETCH(QByteArray, bytes);
+        writeDocument(bytes);
+        LogCapture log;
+        AudioInterfaceManager::Initialize(nullptr);
+        QCOMPARE(log.countStartingWith(QtWarningMsg, "Rejected document"), 1);
+        QFile kept(documentPath() + QStringLiteral(".rejected"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        QCOMPARE(manager()->headphonesAttenuationPair(), qMakePair(uchar(20), uchar(20)));
+        QCOMPARE(manager()->lineOutputAttenuationPair(), qMakePair(uchar(0), uchar(0)));
+    }
+
+    // ---- Setters ----
+
+    void setters_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QPairUchar>("headphones");
+        QTest::addColumn<QPairUchar>("line");
+        QTest::addColumn<QPairUchar>("inputAttenuation");
+        QTest::addColumn<QPairUchar>("inputGain");
+        QTest::addColumn<QList<int>>("headphoneSignals");
+        QTest::addColumn<QList<int>>("lineSignals");
+
+        using P = QPairUchar;
+        using L = QList<int>;
+        auto op = [](Operation o) { return o; };
+        QTest::newRow("headphones 10/130 clamped, average 69")
+            << op([](AudioInterfaceManager& m) { m.setHeadphonesAttenuation(10, 130); }) << P(20, 118)
+            << P(0, 0) << P(0, 0) << P(0, 0) << L { 69 } << L {};
+        QTest::newRow("same headphone value twice signals twice") << op([](AudioInterfaceManager& m) {
+            m.setHeadphonesAttenuation(20);
+            m.setHeadphonesAttenuation(20);
+        }) << P(20, 20) << P(0, 0) << P(0, 0) << P(0, 0) << L { 20, 20 }
+                                                                  << L {};
+        QTest::newRow("line 3/200") << op(
+            [](AudioInterfaceManager& m) { m.setLineOutputAttenuation(3, 200); })
+                                    << P(20, 20) << P(3, 118) << P(0, 0) << P(0, 0) << L {} << L { 60 };
+        QTest::newRow("line change -3 from 0/4 gives 0/0") << op([](AudioInterfaceManager& m) {
+            m.setLineOutputAttenuation(0, 4);
+            m.changeLineOutputAttenuation(-3);
+        }) << P(20, 20) << P(0, 0) << P(0, 0) << P(0, 0) << L {}
+                                                           << L { 2, 0 };
+        QTest::newRow("line change +200 stops at 118")
+            << op([](AudioInterfaceManager& m) { m.changeLineOutputAttenuation(200); }) << P(20, 20)
+            << P(118, 118) << P(0, 0) << P(0, 0) << L {} << L { 118 };
+        QTest::newRow("headphone change from 21/30 by +5 sets both to 30")
+            << op([](AudioInterfaceManager& m) {
+                   m.setHeadphonesAttenuation(21, 30);
+                   m.changeHeadphonesAttenuation(5);
+               })
+            << P(30, 30) << P(0, 0) << P(0, 0) << P(0, 0) << L { 25, 30 } << L {};
+        QTest::newRow("headphone change -50 stops at 20") << op([](AudioInterfaceManager& m) {
+            m.setHeadphonesAttenuation(40);
+            m.changeHeadphonesAttenuation(-50);
+        }) << P(20, 20) << P(0, 0) << P(0, 0) << P(0, 0) << L { 40, 20 }
+                                                          << L {};
+        QTest::newRow("a change of 0 does nothing") << op([](AudioInterfaceManager& m) {
+            m.changeHeadphonesAttenuation(0);
+            m.changeLineOutputAttenuation(0);
+        }) << P(20, 20) << P(0, 0) << P(0, 0) << P(0, 0)
+                                                    << L {} << L {};
+        QTest::newRow("input gain 200 gives 119 on both")
+            << op([](AudioInterfaceManager& m) { m.setInputGain(200); }) << P(20, 20) << P(0, 0) << P(0, 0)
+            << P(119, 119) << L {} << L {};
+        QTest::newRow("input 9/3, gain 7/120") << op([](AudioInterfaceManager& m) {
+            m.setInputAttenuation(9, 3);
+            m.setInputGain(7, 120);
+        }) << P(20, 20) << P(0, 0) << P(8, 3) << P(7, 119)
+                                               << L {} << L {};
+    }
+    void setters()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(QPairUchar, headphones);
+        QFETCH(QPairUchar, line);
+        QFETCH(QPairUchar, inputAttenuation);
+        QFETCH(QPairUchar, inputGain);
+        QFETCH(QList<int>, headphoneSignals);
+        QFETCH(QList<int>, lineSignals);
+        AudioInterfaceManager::Initialize(nullptr);
+        const AudioInterfaceManager* m = AudioInterfaceManager::ConstInstance();
+        QSignalSpy headphoneSpy(m, &AudioInterfaceManager::headPhonesAttenuationChanged);
+        QSignalSpy lineSpy(m, &AudioInterfaceManager::lineOutputAttenuationChanged);
+        operation(*manager());
+        QCOMPARE(m->headphonesAttenuationPair(), headphones);
+        QCOMPARE(m->lineOutputAttenuationPair(), line);
+        QCOMPARE(m->inputAttenuationPair(), inputAttenuation);
+        QCOMPARE(m->inputGainPair(), inputGain);
+        QCOMPARE(int(m->headphonesAttenuation()), (headphones.first + headphones.second) / 2);
+        QCOMPARE(int(m->lineOutputAttenuation()), (line.first + line.second) / 2);
+        QCOMPARE(int(m->inputAttenuation()), (inputAttenuation.first + inputAttenuation.second) / 2);
+        QCOMPARE(int(m->inputGain()), (inputGain.first + inputGain.second) / 2);
+        QCOMPARE(signalValues(headphoneSpy), headphoneSignals);
+        QCOMPARE(signalValues(lineSpy), lineSignals);
+    }
+
+    // ---- The wheel's global volume ----
+
+    void stepGlobalVolume_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("headphones");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<QList<int>>("steps");
+        QTest::addColumn<int>("expectedLine");
+        QTest::addColumn<int>("expectedHeadphones");
+        QTest::addColumn<int>("expectedDelta");
+
+        using L = QList<int>;
+        QTest::newRow("zero steps") << 25 << 25 << 0 << L { 0 } << 25 << 25 << 0;
+        // 25/25, 10 louder: both reach 20 after 5 steps; the line goes on to 15 while the headphones
+        // stay at their limit 20, delta -5.
+        QTest::newRow("louder until the headphones stop") << 25 << 25 << 0 << L { -10 } << 15 << 20 << -5;
+        // 15/20 delta -5, 5 quieter: only the line moves, back to 20, delta 0; one more moves both.
+        QTest::newRow("quieter brings them together") << 15 << 20 << -5 << L { 5 } << 20 << 20 << 0;
+        QTest::newRow("then both move") << 20 << 20 << 0 << L { 1 } << 21 << 21 << 0;
+        // Line 5, headphones 40, 15 louder: both move for 5 steps (0/35, delta 0); the line is at its
+        // loudest, so the next step moves only the headphones (0/34, delta +1) and the following
+        // nine keep raising them while the line stays at 0: 0/25, delta +10.
+        QTest::newRow("line at its loudest, headphones still rise")
+            << 5 << 40 << 0 << L { -5, -10 } << 0 << 25 << 10;
+        // 0/25 delta +10, 3 quieter moves both (3/28); 20 louder: the line first (0/28, delta 7),
+        // then the headphones down to their limit (0/20, delta 15), then nothing moves.
+        QTest::newRow("back up, then down to both limits") << 0 << 25 << 10 << L { 3, -20 } << 0 << 20 << 15;
+        QTest::newRow("quieter at both limits") << 118 << 118 << 0 << L { 4 } << 118 << 118 << 0;
+    }
+    void stepGlobalVolume()
+    {
+        QFETCH(int, line);
+        QFETCH(int, headphones);
+        QFETCH(int, delta);
+        QFETCH(QList<int>, steps);
+        QFETCH(int, expectedLine);
+        QFETCH(int, expectedHeadphones);
+        QFETCH(int, expectedDelta);
+        writeDocument(QStringLiteral(R"({"headphones_output_attenuation_left": %1,
+            "output_lines_attenuation_left": %2, "global_line_output_to_headphones_delta": %3})")
+                          .arg(headphones)
+                          .arg(line)
+                          .arg(delta)
+                          .toUtf8());
+        AudioInterfaceManager::Initialize(nullptr);
+        QSignalSpy headphoneSpy(manager(), &AudioInterfaceManager::headPhonesAttenuationChanged);
+        QSignalSpy lineSpy(manager(), &AudioInterfaceManager::lineOutputAttenuationChanged);
+        int unitSteps = 0;
+        for (int s : steps) {
+            manager()->stepGlobalVolume(s);
+            unitSteps += qAbs(s);
+        }
+        QCOMPARE(int(manager()->lineOutputAttenuation()), expectedLine);
+        QCOMPARE(int(manager()->headphonesAttenuation()), expectedHeadphones);
+        // Every unit step sets the line level once, plus the headphones when they are moved.
+        QCOMPARE(lineSpy.count(), unitSteps);
+        QVERIFY(headphoneSpy.count() <= unitSteps);
+        AudioInterfaceManager::Deinitialize();
+        QCOMPARE(document().value("global_line_output_to_headphones_delta").toInt(), expectedDelta);
+    }
+
+    // ---- Phantom power ----
+
+    void phantomPowerFollowsTheFlag()
+    {
+        addPhantoms();
+        registerPending();
+        AudioInterfaceManager::Initialize(nullptr);
+        manager()->setPhantomPower(true);
+        QVERIFY(manager()->phantomPower());
+        manager()->setPhantomPower(false);
+        // The value taken at the manager's construction, then each setting.
+        QCOMPARE(driven(kPhantomLeftLine), (QList<int> { 0, 1, 0 }));
+        QCOMPARE(driven(kPhantomRightLine), (QList<int> { 0, 1, 0 }));
+    }
+
+    void lateOutputsTakeTheCurrentState()
+    {
+        AudioInterfaceManager::Initialize(nullptr);
+        manager()->setPhantomPower(true);
+        addPhantoms();
+        QCOMPARE(driven(kPhantomLeftLine), QList<int>());
+        registerPending();
+        QCOMPARE(driven(kPhantomLeftLine), (QList<int> { 1 }));
+        QCOMPARE(driven(kPhantomRightLine), (QList<int> { 1 }));
+        // A removed output is no longer driven; the other one still is.
+        m_phantomRight.reset();
+        manager()->setPhantomPower(false);
+        QCOMPARE(driven(kPhantomLeftLine), (QList<int> { 1, 0 }));
+    }
+
+    void failedGpioWriteIsTheOutputsOwn()
+    {
+        LogCapture log;
+        gpio()->setFailure(kChip, kPhantomLeftLine, SimGpio::SetValue);
+        addPhantoms();
+        registerPending();
+        AudioInterfaceManager::Initialize(nullptr);
+        log.clear();
+        manager()->setPhantomPower(true);
+        QVERIFY(manager()->phantomPower());
+        QCOMPARE(log.count(QtWarningMsg), 1);
+        QCOMPARE(
+            log.count(QtWarningMsg, QStringLiteral("Fail to set value of line 11 on chip \"gpiochip0\"")), 1);
+        QCOMPARE(driven(kPhantomRightLine), (QList<int> { 0, 1 }));
+    }
+
+    void storedPhantomPowerWaitsForTheUser_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("user accepts") << true;
+        QTest::newRow("user declines") << false;
+    }
+    void storedPhantomPowerWaitsForTheUser()
+    {
+        QFETCH(bool, accept);
+        writeDocument(R"({"phantom_power": true, "output_lines_attenuation_left": 4})");
+        addPhantoms();
+        registerPending();
+        AudioInterfaceManager::Initialize(nullptr);
+        QVERIFY(!manager()->phantomPower());
+        QVERIFY(manager()->isPhantomPowerRestorePending());
+
+        // A save while the question is open keeps the stored "on".
+        manager()->setLineOutputAttenuation(6);
+        QTRY_COMPARE(document().value("output_lines_attenuation_left").toInt(), 6);
+        QCOMPARE(document().value("phantom_power").toBool(), true);
+        QCOMPARE(driven(kPhantomLeftLine), (QList<int> { 0 }));
+
+        if (accept)
+            manager()->setPhantomPower(true);
+        manager()->clearPhantomPowerRestorePending();
+        QVERIFY(!manager()->isPhantomPowerRestorePending());
+        QCOMPARE(manager()->phantomPower(), accept);
+        QTRY_COMPARE(document().value("phantom_power").toBool(), accept);
+        QCOMPARE(driven(kPhantomLeftLine).last(), accept ? 1 : 0);
+    }
+
+    void pendingRestoreSurvivesTearDown()
+    {
+        writeDocument(R"({"phantom_power": true})");
+        AudioInterfaceManager::Initialize(nullptr);
+        AudioInterfaceManager::Deinitialize();
+        QCOMPARE(document().value("phantom_power").toBool(), true);
+    }
+
     // ---- Codec set-up and routing: the register image ----
 
     void registerImage_data()
@@ -213,8 +678,7 @@ private slots:
             { "line output 200 is clamped to 118, which disconnects",
                 [](AudioInterfaceManager& m) { m.setLineOutputAttenuation(200); },
                 { { 82, 0x76 }, { 81, 0x76 }, { 85, 0x76 }, { 84, 0x76 } } },
-            { "headphones 30/50",
-                [](AudioInterfaceManager& m) { m.setHeadphonesAttenuation(30, 50); },
+            { "headphones 30/50", [](AudioInterfaceManager& m) { m.setHeadphonesAttenuation(30, 50); },
                 { { 47, 0x9E }, { 46, 0x9E }, { 64, 0xB2 }, { 63, 0xB2 } } },
             { "headphones 118 disconnect every headphone route",
                 [](AudioInterfaceManager& m) { m.setHeadphonesAttenuation(118); },
@@ -233,10 +697,9 @@ private slots:
                 [](AudioInterfaceManager& m) { m.setInputAttenuation(3, 5); },
                 { { 19, 0x9D }, { 24, 0x98 } } },
             { "input attenuation 12 is clamped to 8",
-                [](AudioInterfaceManager& m) { m.setInputAttenuation(12); },
-                { { 19, 0xC5 }, { 24, 0xC0 } } },
-            { "input gain 200 is clamped to 119",
-                [](AudioInterfaceManager& m) { m.setInputGain(200); }, { { 15, 0x77 }, { 16, 0x77 } } },
+                [](AudioInterfaceManager& m) { m.setInputAttenuation(12); }, { { 19, 0xC5 }, { 24, 0xC0 } } },
+            { "input gain 200 is clamped to 119", [](AudioInterfaceManager& m) { m.setInputGain(200); },
+                { { 15, 0x77 }, { 16, 0x77 } } },
             { "input gain 10/20 in mono keeps both gains",
                 [](AudioInterfaceManager& m) { m.setInputGain(10, 20); }, { { 15, 0x0A }, { 16, 0x14 } } },
         };
@@ -357,7 +820,8 @@ private slots:
         registerPending();
         QCOMPARE(log.count(QtDebugMsg, "Reset requested"), 2);
         QTRY_COMPARE(log.count(QtDebugMsg, "Reset done"), 1);
-        QCOMPARE(imageDifferences(with(freshImage(), { { 47, 0xA8 }, { 46, 0xA8 }, { 64, 0xA8 }, { 63, 0xA8 } })),
+        QCOMPARE(
+            imageDifferences(with(freshImage(), { { 47, 0xA8 }, { 46, 0xA8 }, { 64, 0xA8 }, { 63, 0xA8 } })),
             QStringList());
     }
 
@@ -377,11 +841,11 @@ private slots:
         QTest::newRow("PLL divider write") << 8 << QStringLiteral("Fail to setup PLL") << QByteArray();
         QTest::newRow("interface format write")
             << 13 << QStringLiteral("Fail to setup configuration") << QByteArray();
-        QTest::newRow("left DAC volume") << 21 << QStringLiteral("Fail to enable DACs")
-                                         << QByteArray::fromHex("2c00");
+        QTest::newRow("left DAC volume")
+            << 21 << QStringLiteral("Fail to enable DACs") << QByteArray::fromHex("2c00");
         QTest::newRow("left ADC power write") << 27 << QStringLiteral("Fail to enable ADCs") << QByteArray();
-        QTest::newRow("HPLOUT enable write") << 31 << QStringLiteral("Fail to enable Outputs")
-                                             << QByteArray::fromHex("5d0d");
+        QTest::newRow("HPLOUT enable write")
+            << 31 << QStringLiteral("Fail to enable Outputs") << QByteArray::fromHex("5d0d");
     }
     void failedTransfer()
     {
@@ -456,7 +920,6 @@ private slots:
         QVERIFY(!manager()->applyHeadphonesRoutes());
         QCOMPARE(manager()->inputLinesMode(), AudioChannelMode::Stereo);
     }
-
 };
 
 CANTORA_TEST_GUILESS_MAIN(TestAudioInterfaceManager)
