@@ -454,6 +454,7 @@ void AudioInterfaceManager::onHardwareObjectAdded(const HardwareObject* object)
     if (name == kCodecName) {
         if (Tlv320aic3101* codec = qobject_cast<Tlv320aic3101*>(mutableObject)) {
             m_codec = codec;
+            m_codecObject = object;
             reset();
         }
         return;
@@ -463,22 +464,29 @@ void AudioInterfaceManager::onHardwareObjectAdded(const HardwareObject* object)
         return;
     if (AbstractHardwareGpioOutput* output = qobject_cast<AbstractHardwareGpioOutput*>(mutableObject)) {
         (left ? m_phantomLeft : m_phantomRight) = output;
+        (left ? m_phantomLeftObject : m_phantomRightObject) = object;
         output->setValue(m_phantomPower);
     }
 }
 
 void AudioInterfaceManager::onHardwareObjectRemoved(const HardwareObject* object)
 {
-    // Only the pointer is compared: the object is half destroyed by now.
-    if (object && object == static_cast<const QObject*>(m_codec.data())) {
+    if (!object)
+        return;
+    if (object == m_codecObject) {
         m_codec = nullptr;
+        m_codecObject = nullptr;
         m_resetDoneTimer.stop();
         m_retryTimer.stop();
     }
-    if (object && object == static_cast<const QObject*>(m_phantomLeft.data()))
+    if (object == m_phantomLeftObject) {
         m_phantomLeft = nullptr;
-    if (object && object == static_cast<const QObject*>(m_phantomRight.data()))
+        m_phantomLeftObject = nullptr;
+    }
+    if (object == m_phantomRightObject) {
         m_phantomRight = nullptr;
+        m_phantomRightObject = nullptr;
+    }
 }
 
 void AudioInterfaceManager::reset()

@@ -4,7 +4,6 @@
 #include "SavableJsonObject.h"
 
 #include <QJsonObject>
-#include <QPointer>
 #include <QTimer>
 
 class AbstractHardwareGpioOutput;
@@ -110,9 +109,14 @@ private:
     // Output routes go through setRouteVolume, input routes through setInputLevel.
     bool writeRoutes(const Route (&routes)[8], bool inputs);
 
-    QPointer<Tlv320aic3101> m_codec;
-    QPointer<AbstractHardwareGpioOutput> m_phantomLeft;
-    QPointer<AbstractHardwareGpioOutput> m_phantomRight;
+    Tlv320aic3101* m_codec = nullptr;
+    AbstractHardwareGpioOutput* m_phantomLeft = nullptr;
+    AbstractHardwareGpioOutput* m_phantomRight = nullptr;
+    // The same objects as the registry names them: a removed object is half destroyed, so it is
+    // recognised by this pointer, never cast.
+    const HardwareObject* m_codecObject = nullptr;
+    const HardwareObject* m_phantomLeftObject = nullptr;
+    const HardwareObject* m_phantomRightObject = nullptr;
     uchar m_headphonesLeft = 20;
     uchar m_headphonesRight = 20;
     uchar m_inputAttenuationLeft = 0;
