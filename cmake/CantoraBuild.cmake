@@ -83,12 +83,14 @@ function(cantora_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(cantora_fuzzers ${name})
   # Findings go to the build tree, never into the committed corpus.
+  # libFuzzer adds the inputs it finds to the first corpus folder it is given: a scratch folder in the
+  # build tree, so the committed seeds stay as they are.
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-work)
-  file(MAKE_DIRECTORY ${work})
+  file(MAKE_DIRECTORY ${work} ${work}/corpus)
   add_test(NAME ${name}
            COMMAND ${name} -seed=1 -runs=${F_RUNS} -max_len=${F_MAX_LEN} -rss_limit_mb=${F_RSS_MB}
                    -malloc_limit_mb=${F_RSS_MB} -max_total_time=${F_MAX_TIME} -timeout=10
-                   -artifact_prefix=${work}/ ${F_CORPUS}
+                   -artifact_prefix=${work}/ ${work}/corpus ${F_CORPUS}
            WORKING_DIRECTORY ${work})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")

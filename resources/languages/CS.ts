@@ -30,4 +30,63 @@
         <translation>NOVÝ PROJEKT</translation>
     </message>
 </context>
+<context>
+    <name>TrackMixerWorker</name>
+    <message>
+        <source>Track mixer worker already running</source>
+        <translation>Směšovač stop již běží</translation>
+    </message>
+    <message>
+        <source>At least %0 tracks are required</source>
+        <translation>Jsou potřeba alespoň %0 stopy</translation>
+    </message>
+    <message>
+        <source>Output file path is empty</source>
+        <translation>Cesta k výstupnímu souboru je prázdná</translation>
+    </message>
+    <message>
+        <source>Unsupported or missing input track: %0</source>
+        <translation>Nepodporovaná nebo chybějící vstupní stopa: %0</translation>
+    </message>
+    <message>
+        <source>No input track to load</source>
+        <translation>Žádná vstupní stopa k načtení</translation>
+    </message>
+    <message>
+        <source>Fail to start loading input track: %0</source>
+        <translation>Nelze zahájit načítání vstupní stopy: %0</translation>
+    </message>
+    <message>
+        <source>Invalid sender while loading input tracks</source>
+        <translation>Neplatný odesílatel při načítání vstupních stop</translation>
+    </message>
+    <message>
+        <source>Fail to load input track: %0</source>
+        <translation>Načtení vstupní stopy se nezdařilo: %0</translation>
+    </message>
+    <message>
+        <source>Invalid input track object</source>
+        <translation>Neplatný objekt vstupní stopy</translation>
+    </message>
+    <message>
+        <source>Missing track info for file: %0</source>
+        <translation>Chybí informace o stopě pro soubor: %0</translation>
+    </message>
+    <message>
+        <source>Sample rate mismatch for file: %0</source>
+        <translation>Odlišná vzorkovací frekvence souboru: %0</translation>
+    </message>
+    <message>
+        <source>Invalid input tracks data</source>
+        <translation>Neplatná data vstupních stop</translation>
+    </message>
+    <message>
+        <source>Fail to create output track</source>
+        <translation>Nelze vytvořit výstupní stopu</translation>
+    </message>
+    <message>
+        <source>Fail to export mixed track</source>
+        <translation>Export smíchané stopy se nezdařil</translation>
+    </message>
+</context>
 </TS>

@@ -30,4 +30,63 @@
         <translation>NYT PROJEKT</translation>
     </message>
 </context>
+<context>
+    <name>TrackMixerWorker</name>
+    <message>
+        <source>Track mixer worker already running</source>
+        <translation>Spormikseren kører allerede</translation>
+    </message>
+    <message>
+        <source>At least %0 tracks are required</source>
+        <translation>Der kræves mindst %0 spor</translation>
+    </message>
+    <message>
+        <source>Output file path is empty</source>
+        <translation>Stien til outputfilen er tom</translation>
+    </message>
+    <message>
+        <source>Unsupported or missing input track: %0</source>
+        <translation>Inputspor understøttes ikke eller mangler: %0</translation>
+    </message>
+    <message>
+        <source>No input track to load</source>
+        <translation>Intet inputspor at indlæse</translation>
+    </message>
+    <message>
+        <source>Fail to start loading input track: %0</source>
+        <translation>Kan ikke starte indlæsning af inputspor: %0</translation>
+    </message>
+    <message>
+        <source>Invalid sender while loading input tracks</source>
+        <translation>Ugyldig afsender under indlæsning af inputspor</translation>
+    </message>
+    <message>
+        <source>Fail to load input track: %0</source>
+        <translation>Indlæsning af inputspor mislykkedes: %0</translation>
+    </message>
+    <message>
+        <source>Invalid input track object</source>
+        <translation>Ugyldigt inputsporobjekt</translation>
+    </message>
+    <message>
+        <source>Missing track info for file: %0</source>
+        <translation>Sporinformation mangler for filen: %0</translation>
+    </message>
+    <message>
+        <source>Sample rate mismatch for file: %0</source>
+        <translation>Afvigende samplerate for filen: %0</translation>
+    </message>
+    <message>
+        <source>Invalid input tracks data</source>
+        <translation>Ugyldige data i inputspor</translation>
+    </message>
+    <message>
+        <source>Fail to create output track</source>
+        <translation>Kan ikke oprette outputspor</translation>
+    </message>
+    <message>
+        <source>Fail to export mixed track</source>
+        <translation>Eksport af det mixede spor mislykkedes</translation>
+    </message>
+</context>
 </TS>

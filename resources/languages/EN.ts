@@ -30,4 +30,63 @@
         <translation>NEW PROJECT</translation>
     </message>
 </context>
+<context>
+    <name>TrackMixerWorker</name>
+    <message>
+        <source>Track mixer worker already running</source>
+        <translation>Track mixer worker already running</translation>
+    </message>
+    <message>
+        <source>At least %0 tracks are required</source>
+        <translation>At least %0 tracks are required</translation>
+    </message>
+    <message>
+        <source>Output file path is empty</source>
+        <translation>Output file path is empty</translation>
+    </message>
+    <message>
+        <source>Unsupported or missing input track: %0</source>
+        <translation>Unsupported or missing input track: %0</translation>
+    </message>
+    <message>
+        <source>No input track to load</source>
+        <translation>No input track to load</translation>
+    </message>
+    <message>
+        <source>Fail to start loading input track: %0</source>
+        <translation>Fail to start loading input track: %0</translation>
+    </message>
+    <message>
+        <source>Invalid sender while loading input tracks</source>
+        <translation>Invalid sender while loading input tracks</translation>
+    </message>
+    <message>
+        <source>Fail to load input track: %0</source>
+        <translation>Fail to load input track: %0</translation>
+    </message>
+    <message>
+        <source>Invalid input track object</source>
+        <translation>Invalid input track object</translation>
+    </message>
+    <message>
+        <source>Missing track info for file: %0</source>
+        <translation>Missing track info for file: %0</translation>
+    </message>
+    <message>
+        <source>Sample rate mismatch for file: %0</source>
+        <translation>Sample rate mismatch for file: %0</translation>
+    </message>
+    <message>
+        <source>Invalid input tracks data</source>
+        <translation>Invalid input tracks data</translation>
+    </message>
+    <message>
+        <source>Fail to create output track</source>
+        <translation>Fail to create output track</translation>
+    </message>
+    <message>
+        <source>Fail to export mixed track</source>
+        <translation>Fail to export mixed track</translation>
+    </message>
+</context>
 </TS>

@@ -30,4 +30,63 @@
         <translation>NOUVEAU PROJET</translation>
     </message>
 </context>
+<context>
+    <name>TrackMixerWorker</name>
+    <message>
+        <source>Track mixer worker already running</source>
+        <translation>Le mixage de pistes est déjà en cours</translation>
+    </message>
+    <message>
+        <source>At least %0 tracks are required</source>
+        <translation>Au moins %0 pistes sont nécessaires</translation>
+    </message>
+    <message>
+        <source>Output file path is empty</source>
+        <translation>Le chemin du fichier de sortie est vide</translation>
+    </message>
+    <message>
+        <source>Unsupported or missing input track: %0</source>
+        <translation>Piste d'entrée non prise en charge ou introuvable : %0</translation>
+    </message>
+    <message>
+        <source>No input track to load</source>
+        <translation>Aucune piste d'entrée à charger</translation>
+    </message>
+    <message>
+        <source>Fail to start loading input track: %0</source>
+        <translation>Impossible de démarrer le chargement de la piste d'entrée : %0</translation>
+    </message>
+    <message>
+        <source>Invalid sender while loading input tracks</source>
+        <translation>Émetteur invalide pendant le chargement des pistes d'entrée</translation>
+    </message>
+    <message>
+        <source>Fail to load input track: %0</source>
+        <translation>Échec du chargement de la piste d'entrée : %0</translation>
+    </message>
+    <message>
+        <source>Invalid input track object</source>
+        <translation>Objet de piste d'entrée invalide</translation>
+    </message>
+    <message>
+        <source>Missing track info for file: %0</source>
+        <translation>Informations de piste manquantes pour le fichier : %0</translation>
+    </message>
+    <message>
+        <source>Sample rate mismatch for file: %0</source>
+        <translation>Fréquence d'échantillonnage différente pour le fichier : %0</translation>
+    </message>
+    <message>
+        <source>Invalid input tracks data</source>
+        <translation>Données des pistes d'entrée invalides</translation>
+    </message>
+    <message>
+        <source>Fail to create output track</source>
+        <translation>Impossible de créer la piste de sortie</translation>
+    </message>
+    <message>
+        <source>Fail to export mixed track</source>
+        <translation>Échec de l'export de la piste mixée</translation>
+    </message>
+</context>
 </TS>

@@ -30,4 +30,63 @@
         <translation>NOVO PROJETO</translation>
     </message>
 </context>
+<context>
+    <name>TrackMixerWorker</name>
+    <message>
+        <source>Track mixer worker already running</source>
+        <translation>O misturador de faixas já está em execução</translation>
+    </message>
+    <message>
+        <source>At least %0 tracks are required</source>
+        <translation>São necessárias pelo menos %0 faixas</translation>
+    </message>
+    <message>
+        <source>Output file path is empty</source>
+        <translation>O caminho do ficheiro de saída está vazio</translation>
+    </message>
+    <message>
+        <source>Unsupported or missing input track: %0</source>
+        <translation>Faixa de entrada não suportada ou em falta: %0</translation>
+    </message>
+    <message>
+        <source>No input track to load</source>
+        <translation>Nenhuma faixa de entrada para carregar</translation>
+    </message>
+    <message>
+        <source>Fail to start loading input track: %0</source>
+        <translation>Não foi possível iniciar o carregamento da faixa de entrada: %0</translation>
+    </message>
+    <message>
+        <source>Invalid sender while loading input tracks</source>
+        <translation>Emissor inválido durante o carregamento das faixas de entrada</translation>
+    </message>
+    <message>
+        <source>Fail to load input track: %0</source>
+        <translation>Falha ao carregar a faixa de entrada: %0</translation>
+    </message>
+    <message>
+        <source>Invalid input track object</source>
+        <translation>Objeto de faixa de entrada inválido</translation>
+    </message>
+    <message>
+        <source>Missing track info for file: %0</source>
+        <translation>Informações da faixa em falta para o ficheiro: %0</translation>
+    </message>
+    <message>
+        <source>Sample rate mismatch for file: %0</source>
+        <translation>Taxa de amostragem diferente no ficheiro: %0</translation>
+    </message>
+    <message>
+        <source>Invalid input tracks data</source>
+        <translation>Dados das faixas de entrada inválidos</translation>
+    </message>
+    <message>
+        <source>Fail to create output track</source>
+        <translation>Não foi possível criar a faixa de saída</translation>
+    </message>
+    <message>
+        <source>Fail to export mixed track</source>
+        <translation>Falha ao exportar a faixa misturada</translation>
+    </message>
+</context>
 </TS>

@@ -30,4 +30,63 @@
         <translation>NYTT PROJEKT</translation>
     </message>
 </context>
+<context>
+    <name>TrackMixerWorker</name>
+    <message>
+        <source>Track mixer worker already running</source>
+        <translation>Spårmixern körs redan</translation>
+    </message>
+    <message>
+        <source>At least %0 tracks are required</source>
+        <translation>Minst %0 spår krävs</translation>
+    </message>
+    <message>
+        <source>Output file path is empty</source>
+        <translation>Sökvägen till utdatafilen är tom</translation>
+    </message>
+    <message>
+        <source>Unsupported or missing input track: %0</source>
+        <translation>Indataspår som inte stöds eller saknas: %0</translation>
+    </message>
+    <message>
+        <source>No input track to load</source>
+        <translation>Inget indataspår att läsa in</translation>
+    </message>
+    <message>
+        <source>Fail to start loading input track: %0</source>
+        <translation>Det går inte att börja läsa in indataspåret: %0</translation>
+    </message>
+    <message>
+        <source>Invalid sender while loading input tracks</source>
+        <translation>Ogiltig avsändare vid inläsning av indataspår</translation>
+    </message>
+    <message>
+        <source>Fail to load input track: %0</source>
+        <translation>Inläsningen av indataspåret misslyckades: %0</translation>
+    </message>
+    <message>
+        <source>Invalid input track object</source>
+        <translation>Ogiltigt indataspårobjekt</translation>
+    </message>
+    <message>
+        <source>Missing track info for file: %0</source>
+        <translation>Spårinformation saknas för filen: %0</translation>
+    </message>
+    <message>
+        <source>Sample rate mismatch for file: %0</source>
+        <translation>Avvikande samplingsfrekvens för filen: %0</translation>
+    </message>
+    <message>
+        <source>Invalid input tracks data</source>
+        <translation>Ogiltiga data i indataspåren</translation>
+    </message>
+    <message>
+        <source>Fail to create output track</source>
+        <translation>Det går inte att skapa utdataspåret</translation>
+    </message>
+    <message>
+        <source>Fail to export mixed track</source>
+        <translation>Exporten av det mixade spåret misslyckades</translation>
+    </message>
+</context>
 </TS>

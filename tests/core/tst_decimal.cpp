@@ -75,7 +75,7 @@ private slots:
                              << 0;
         QTest::newRow("1e30 saturates")
             << Decimal::fromDouble(1e30) << std::numeric_limits<qint64>::max() << 0;
-        QTest::newRow("1e17 + 0.5 keeps what fits")
+        QTest::newRow("123456789012345.5 from double")
             << Decimal::fromDouble(123456789012345.5) << qint64(1234567890123455) << 1;
         QTest::newRow("int constructor") << Decimal(qint32(-7)) << qint64(-7) << 0;
         QTest::newRow("uint constructor") << Decimal(quint32(4000000000u)) << qint64(4000000000) << 0;

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "SavableJsonObject.h"
 #include "TestMain.h"
@@ -7,10 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using CantoraTest::LogCapture;
 
@@ -229,18 +226,8 @@ private slots:
             big.insert(QString("key%1").arg(i), QString(40, QLatin1Char('x')));
         doc.content = big;
 
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit { 256, 256 };
-            setrlimit(RLIMIT_FSIZE, &limit);
-            _exit(doc.save() ? 1 : 0);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0); // save returned false in the child
+        // save returns false in the child
+        QVERIFY(CantoraTest::runWithFileSizeLimit(256, [&] { return !doc.save(); }));
         QCOMPARE(readAll(doc.filePath()), old);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList { "doc.json" });
     }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTranslator>
 
 using CantoraTest::LogCapture;
 
@@ -82,6 +83,30 @@ private slots:
         const QStringList expected { "English", "Français", "Deutsch", "Español", "Italiano", "Português",
             "Čeština", "Dansk", "Eesti", "Suomi", "Norsk", "Polski", "Svenska" };
         QCOMPARE(TranslateManager::ConstInstance()->languageNames(), expected);
+    }
+
+    // The mixer's error texts reach the user through these catalogues: each of the 13 must translate
+    // every one of them, and keep the placeholder where the text has one.
+    void everyCatalogueCarriesTheMixerTexts()
+    {
+        const char* const texts[] = { "Track mixer worker already running", "At least %0 tracks are required",
+            "Output file path is empty", "Unsupported or missing input track: %0", "No input track to load",
+            "Fail to start loading input track: %0", "Invalid sender while loading input tracks",
+            "Fail to load input track: %0", "Invalid input track object", "Missing track info for file: %0",
+            "Sample rate mismatch for file: %0", "Invalid input tracks data", "Fail to create output track",
+            "Fail to export mixed track" };
+        cantoraInitLanguageResources();
+        for (const char* code : { "EN", "FR", "DE", "ES", "IT", "PT", "CS", "DA", "ET", "FI", "NO", "PL", "SV" }) {
+            QTranslator catalogue;
+            QVERIFY2(catalogue.load(QStringLiteral(":/languages/%1.qm").arg(code)), code);
+            for (const char* text : texts) {
+                const QString translation = catalogue.translate("TrackMixerWorker", text);
+                QVERIFY2(!translation.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(code, text)));
+                QCOMPARE(translation.contains(QLatin1String("%0")), QByteArray(text).contains("%0"));
+                if (QLatin1String(code) == QLatin1String("EN"))
+                    QCOMPARE(translation, QString::fromLatin1(text));
+            }
+        }
     }
 
     void everyCatalogueLoadsAndTranslates_data()

@@ -1,0 +1,8 @@
+#include "ButtonControllerObject.h"
+
+ButtonControllerObject::ButtonControllerObject(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ButtonControllerObject::~ButtonControllerObject() = default;

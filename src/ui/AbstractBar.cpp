@@ -1,0 +1,8 @@
+#include "AbstractBar.h"
+
+AbstractBar::AbstractBar(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+AbstractBar::~AbstractBar() = default;

@@ -1,0 +1,8 @@
+#include "AbstractScreenDialogWidget.h"
+
+AbstractScreenDialogWidget::AbstractScreenDialogWidget(QWidget* parent)
+    : AbstractScreenWidget(parent)
+{
+}
+
+AbstractScreenDialogWidget::~AbstractScreenDialogWidget() = default;
