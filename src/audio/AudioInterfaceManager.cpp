@@ -3,6 +3,7 @@
 #include "AbstractHardwareGpioOutput.h"
 #include "HardwareObjectManager.h"
 #include "Persistence.h"
+#include "ProjectManager.h"
 #include "Tlv320aic3101.h"
 
 #include <QDebug>
@@ -32,6 +33,12 @@ constexpr int kResetWaitMs = 100;
 constexpr int kRetryMs = 1000;
 // Well inside the second within which a change must reach the file.
 constexpr int kSaveDelayMs = 500;
+
+// A project value as the manager's argument: out-of-range integers are bounded, not wrapped.
+uchar projectValue(const QVariant& value)
+{
+    return uchar(qBound(0, value.toInt(), 255));
+}
 
 uchar bound(int value, int low, int high)
 {
@@ -75,6 +82,14 @@ AudioInterfaceManager::AudioInterfaceManager(QObject* parent)
 
     load();
 
+    if (const ProjectManager* projects = ProjectManager::ConstInstance()) {
+        connect(projects, &ProjectManager::projectChanged, this, &AudioInterfaceManager::onProjectChanged);
+        QTimer::singleShot(0, this, [this] {
+            if (const ProjectManager* current = ProjectManager::ConstInstance())
+                onProjectChanged(current->currentProject());
+        });
+    }
+
     if (m_phantomPower) {
         m_phantomPower = false;
         m_phantomPowerRestorePending = true;
@@ -99,8 +114,6 @@ AudioInterfaceManager::AudioInterfaceManager(QObject* parent)
         for (const QString& name : { kCodecName, kPhantomLeftName, kPhantomRightName })
             if (const HardwareObject* object = registry->object(name))
                 onHardwareObjectAdded(object);
-    } else {
-        qWarning() << Q_FUNC_INFO << "Fail to find the hardware registry, no codec and no phantom power";
     }
 }
 
@@ -486,6 +499,35 @@ void AudioInterfaceManager::onHardwareObjectRemoved(const HardwareObject* object
     if (object == m_phantomRightObject) {
         m_phantomRight = nullptr;
         m_phantomRightObject = nullptr;
+    }
+}
+
+void AudioInterfaceManager::onProjectChanged(const Project* project)
+{
+    if (!project)
+        return;
+    connect(project, &Project::updated, this, &AudioInterfaceManager::onProjectUpdated, Qt::UniqueConnection);
+    setInputAttenuation(project->inputAttenuation_1_5dB());
+    setInputGain(project->inputGain_0_5dB());
+}
+
+void AudioInterfaceManager::onProjectUpdated(Project::Parameter parameter, const QVariantList& data)
+{
+    switch (parameter) {
+    case Project::InputAttenuation:
+        if (data.isEmpty())
+            qWarning() << Q_FUNC_INFO << "Unconsistent data list for InputAttenuation" << data;
+        else
+            setInputAttenuation(projectValue(data.at(0)));
+        break;
+    case Project::InputGain:
+        if (data.isEmpty())
+            qWarning() << Q_FUNC_INFO << "Unconsistent data list for InputGain" << data;
+        else
+            setInputGain(projectValue(data.at(0)));
+        break;
+    default:
+        break;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioChannelMode.h"
+#include "Project.h"
 #include "SavableJsonObject.h"
 
 #include <QJsonObject>
@@ -20,6 +21,9 @@ class Tlv320aic3101;
 // follows them as they come and go: a codec is reset, polled and configured, with a new reset 1 s after
 // any failed step, and every change of a level or mode is written to it at once. Without a codec the
 // setters still store their values, and the next successful set-up writes them all.
+//
+// It follows the current project: on every project change and every update of the project's input
+// attenuation or gain, the inputs are written again.
 //
 // Phantom power is never switched on by itself at start: a stored "on" only sets the restore-pending
 // flag, the application asks the user and then calls setPhantomPower() and
@@ -93,6 +97,8 @@ private:
 
     void onHardwareObjectAdded(const HardwareObject* object);
     void onHardwareObjectRemoved(const HardwareObject* object);
+    void onProjectChanged(const Project* project);
+    void onProjectUpdated(Project::Parameter parameter, const QVariantList& data);
     void reset();
     void onResetDone();
     void setup();

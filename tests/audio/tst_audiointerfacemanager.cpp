@@ -5,6 +5,7 @@
 #include "HardwareI2cBus.h"
 #include "HardwareObjectManager.h"
 #include "LogCapture.h"
+#include "ProjectManager.h"
 #include "TestMain.h"
 #include "Tlv320aic3101.h"
 #include "sim/SimGpio.h"
@@ -210,6 +211,7 @@ private slots:
     {
         QFile::remove(documentPath());
         QFile::remove(documentPath() + QStringLiteral(".rejected"));
+        QFile::remove(Persistence::ConstInstance()->appFilePath(QStringLiteral("projects.json")));
         i2c()->clearFailures();
         i2c()->setCodecPresent(true);
         i2c()->codec().powerOn();
@@ -222,6 +224,8 @@ private slots:
     {
         if (AudioInterfaceManager::ConstInstance())
             AudioInterfaceManager::Deinitialize();
+        if (ProjectManager::ConstInstance())
+            ProjectManager::Deinitialize();
         m_codec.reset();
         m_bus.reset();
         m_phantomLeft.reset();
@@ -919,6 +923,92 @@ private slots:
         QVERIFY(!manager()->setInputLinesMode(AudioChannelMode::Stereo));
         QVERIFY(!manager()->applyHeadphonesRoutes());
         QCOMPARE(manager()->inputLinesMode(), AudioChannelMode::Stereo);
+    }
+    // ---- Following the project ----
+
+    void followsTheCurrentProject()
+    {
+        ProjectManager::Initialize(nullptr);
+        Project* project = ProjectManager::Instance()->newDefaultProject();
+        QVERIFY(project);
+        project->setInputAttenuation_1_5dB(12);
+        project->setInputGain_0_5dB(40);
+        addCodec();
+        registerPending();
+        AudioInterfaceManager::Initialize(nullptr);
+        // Taken on the next turn of the event loop, clamped as every setter clamps.
+        QTRY_COMPARE(manager()->inputAttenuationPair(), qMakePair(uchar(8), uchar(8)));
+        QCOMPARE(manager()->inputGainPair(), qMakePair(uchar(40), uchar(40)));
+        LogCapture log;
+        QTRY_COMPARE(log.count(QtDebugMsg, "Reset done"), 1);
+        QCOMPARE(
+            imageDifferences(with(freshImage(), { { 19, 0xC5 }, { 24, 0xC0 }, { 15, 0x28 }, { 16, 0x28 } })),
+            QStringList());
+
+        project->setInputGain_0_5dB(200);
+        QCOMPARE(manager()->inputGainPair(), qMakePair(uchar(119), uchar(119)));
+        project->setInputAttenuation_1_5dB(3);
+        QCOMPARE(manager()->inputAttenuationPair(), qMakePair(uchar(3), uchar(3)));
+        QCOMPARE(
+            imageDifferences(with(freshImage(), { { 19, 0x9D }, { 24, 0x98 }, { 15, 0x77 }, { 16, 0x77 } })),
+            QStringList());
+        // Other parameters leave the inputs alone.
+        i2c()->clearLog();
+        project->setPitch(3);
+        project->setName(QStringLiteral("Renamed"));
+        QCOMPARE(i2c()->transferCount(), 0);
+
+        // A new project brings its own values; the old one is gone.
+        Project* second = ProjectManager::Instance()->newProject(QStringLiteral("Second"));
+        QVERIFY(second);
+        QCOMPARE(manager()->inputAttenuationPair(), qMakePair(uchar(0), uchar(0)));
+        QCOMPARE(manager()->inputGainPair(), qMakePair(uchar(0), uchar(0)));
+        second->setInputGain_0_5dB(7);
+        QCOMPARE(manager()->inputGain(), uchar(7));
+    }
+
+    void oneConnectionPerProject()
+    {
+        ProjectManager::Initialize(nullptr);
+        addCodec();
+        registerPending();
+        AudioInterfaceManager::Initialize(nullptr);
+        // Announced before the start-up's own call for the current project: both name the same one.
+        Project* project = ProjectManager::Instance()->newProject(QStringLiteral("Only"));
+        QVERIFY(project);
+        LogCapture log;
+        QTRY_COMPARE(log.count(QtDebugMsg, "Reset done"), 1);
+        i2c()->clearLog();
+        project->setInputGain_0_5dB(10);
+        // One input write: 16 transfers for the eight entries and two for the gains.
+        QCOMPARE(i2c()->transferCount(), 18);
+    }
+
+    void emptyUpdateLists_data()
+    {
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("gain") << int(Project::InputGain)
+                              << QStringLiteral("Unconsistent data list for InputGain");
+        QTest::newRow("attenuation") << int(Project::InputAttenuation)
+                                     << QStringLiteral("Unconsistent data list for InputAttenuation");
+    }
+    void emptyUpdateLists()
+    {
+        QFETCH(int, parameter);
+        QFETCH(QString, warning);
+        ProjectManager::Initialize(nullptr);
+        Project* project = ProjectManager::Instance()->newDefaultProject();
+        project->setInputAttenuation_1_5dB(2);
+        project->setInputGain_0_5dB(30);
+        AudioInterfaceManager::Initialize(nullptr);
+        QTRY_COMPARE(manager()->inputGain(), uchar(30));
+        LogCapture log;
+        emit project->updated(Project::Parameter(parameter), QVariantList());
+        QCOMPARE(log.count(QtWarningMsg), 1);
+        QCOMPARE(log.countStartingWith(QtWarningMsg, warning), 1);
+        QCOMPARE(manager()->inputGain(), uchar(30));
+        QCOMPARE(manager()->inputAttenuation(), uchar(2));
     }
 };
 
