@@ -86,9 +86,11 @@ function(cantora_add_fuzzer name)
   # libFuzzer adds the inputs it finds to the first corpus folder it is given: a scratch folder in the
   # build tree, so the committed seeds stay as they are.
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-work)
-  file(MAKE_DIRECTORY ${work} ${work}/corpus)
+  file(MAKE_DIRECTORY ${work})
+  # The scratch folder is emptied before each run, so every run starts from the same seeds.
   add_test(NAME ${name}
-           COMMAND ${name} -seed=1 -runs=${F_RUNS} -max_len=${F_MAX_LEN} -rss_limit_mb=${F_RSS_MB}
+           COMMAND sh -c "rm -rf \"$0\" && mkdir -p \"$0\" && exec \"$@\"" ${work}/corpus
+                   $<TARGET_FILE:${name}> -seed=1 -runs=${F_RUNS} -max_len=${F_MAX_LEN} -rss_limit_mb=${F_RSS_MB}
                    -malloc_limit_mb=${F_RSS_MB} -max_total_time=${F_MAX_TIME} -timeout=10
                    -artifact_prefix=${work}/ ${work}/corpus ${F_CORPUS}
            WORKING_DIRECTORY ${work})

@@ -93,28 +93,42 @@ AbstractTrack::~AbstractTrack()
     stopExport(3000);
     // A worker still running after its wait is never killed: it finishes on its own, holding the blocks
     // it reads, and frees itself. It just no longer reports to this track.
-    if (m_loaderWorker)
-        detachWorker(m_loaderWorker);
-    if (m_exportWorker)
-        detachWorker(m_exportWorker);
-    m_loaderWorker = nullptr;
-    m_exportWorker = nullptr;
+    release(m_loaderWorker);
+    release(m_exportWorker);
     m_exporting = false;
     clearBlocks();
 }
 
-void AbstractTrack::detachWorker(QThread* worker)
+// A worker is deleted exactly once, on the request of whoever drops the track's pointer to it, and
+// that always happens on the track's own thread: the pointer is never left to dangle while the main
+// thread frees the worker (the track may live on another thread, the mixer's).
+void AbstractTrack::release(QThread*& worker, bool finished)
 {
+    if (!worker)
+        return;
     disconnect(worker, nullptr, this, nullptr);
+    if (finished || worker->isFinished())
+        worker->deleteLater();
+    else
+        connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker = nullptr;
 }
 
 void AbstractTrack::handOver(QThread* worker)
 {
-    // The worker frees itself on the application's main thread, whose event loop outlives every
-    // other: a track's own thread (the mixer's, say) may have ended by the time the worker does.
+    // The worker is deleted on the application's main thread, whose event loop outlives every other:
+    // a track's own thread (the mixer's, say) may have ended by the time the worker does.
     if (QCoreApplication* app = QCoreApplication::instance())
         worker->moveToThread(app->thread());
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, worker]() {
+        // It has emitted `finished`, though isFinished() may not say so yet.
+        if (m_exportWorker == worker) {
+            m_exporting = false;
+            release(m_exportWorker, true);
+        } else if (m_loaderWorker == worker) {
+            release(m_loaderWorker, true);
+        }
+    });
 }
 
 bool AbstractTrack::probeInfo(const QString& path, tTrackInfo& info)
@@ -175,10 +189,7 @@ bool AbstractTrack::setFilePath(const QString& path)
     stopLoad(3000);
     // Whatever the old loader still delivers belongs to the old file.
     ++m_loadGeneration;
-    if (m_loaderWorker) {
-        detachWorker(m_loaderWorker);
-        m_loaderWorker = nullptr;
-    }
+    release(m_loaderWorker);
     clearBlocks();
     resetWaveform();
     m_loaded = false;
@@ -403,12 +414,6 @@ bool AbstractTrack::exportTo(const QString& outputPath)
     connect(worker, SIGNAL(progress(int)), this, SIGNAL(exportProgress(int)));
     connect(worker, SIGNAL(exported(bool, QString, QString)), this,
         SIGNAL(exportFinished(bool, QString, QString)));
-    connect(worker, &QThread::finished, this, [this, worker]() {
-        if (m_exportWorker == worker) {
-            m_exporting = false;
-            m_exportWorker = nullptr;
-        }
-    });
     handOver(worker);
     emit exportStarted(outputPath);
     worker->start(QThread::InheritPriority);
@@ -422,7 +427,7 @@ bool AbstractTrack::stopWorker(QThread*& worker, unsigned long timeout)
     worker->requestInterruption();
     if (!worker->wait(timeout))
         return false;
-    worker = nullptr;
+    release(worker);
     return true;
 }
 
@@ -525,11 +530,9 @@ void AbstractTrack::onLoadFinished(bool success)
             updateFramesPerPoint();
         m_loaded = true;
         emit waveformUpdated();
-        m_loaderWorker = nullptr;
         emit trackLoadded(true);
         return;
     }
-    m_loaderWorker = nullptr;
     m_loaded = false;
     emit trackLoadded(false);
 }

@@ -131,9 +131,9 @@ protected:
 
 private:
     void updateOwnPeaks(quint64 startFrame, const float* frames, uint count);
-    void detachWorker(QThread* worker);
-    static void handOver(QThread* worker);
-    static bool stopWorker(QThread*& worker, unsigned long timeout);
+    void release(QThread*& worker, bool finished = false);
+    void handOver(QThread* worker);
+    bool stopWorker(QThread*& worker, unsigned long timeout);
 
     float m_pan = 0.0f;
     float m_volume = 1.0f;

@@ -23,8 +23,10 @@ SavableJsonObject::~SavableJsonObject() = default;
 
 bool SavableJsonObject::save()
 {
+    // Unbuffered: a buffered QSaveFile reports a final flush that the disk cut short (full storage,
+    // file-size limit) as success and commits the truncated file over the good one.
     QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
     if (file.write(bytes) != bytes.size()) {
@@ -71,7 +73,7 @@ void SavableJsonObject::keepRejected(const QByteArray& bytes) const
 {
     const QString target = rejectedFilePath();
     QSaveFile file(target);
-    const bool kept = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+    const bool kept = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
         && file.write(bytes) == bytes.size() && file.commit();
     if (kept)
         qWarning() << Q_FUNC_INFO << "Rejected document" << filePath() << "kept as" << target;

@@ -213,8 +213,17 @@ private slots:
     }
 
     // A real write failure (the file-size limit of a child process), since permissions do not stop root.
+    // A document smaller than Qt's write buffer only meets the limit in the final flush: that short
+    // write must fail the save as surely as one in the middle.
+    void failedSaveKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::newRow("larger than the write buffer (about 110 KB)") << 2000;
+        QTest::newRow("smaller than the write buffer (about 3 KB)") << 50;
+    }
     void failedSaveKeepsTheOldFile()
     {
+        QFETCH(int, keys);
         const QDir dir(CantoraTest::TestRoot::freshFolder("failedsave"));
         TestDocument doc(dir, "doc.json");
         doc.content = QJsonObject { { "old", "content" } };
@@ -222,7 +231,7 @@ private slots:
         const QByteArray old = readAll(doc.filePath());
 
         QJsonObject big;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < keys; ++i)
             big.insert(QString("key%1").arg(i), QString(40, QLatin1Char('x')));
         doc.content = big;
 
