@@ -147,30 +147,18 @@ void EmbeddedSlider::mousePressEvent(QMouseEvent* event)
         QSlider::mousePressEvent(event);
         return;
     }
-    setSliderDown(true);
-    setValueFromPosition(p);
-    SliderSupport::notifyScreen(this, this, SliderSupport::Press);
-    event->accept();
+    SliderSupport::startDrag(this, event, p);
 }
 
 void EmbeddedSlider::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!isSliderDown() || !(event->buttons() & Qt::LeftButton)) {
+    if (!SliderSupport::followDrag(this, event))
         QSlider::mouseMoveEvent(event);
-        return;
-    }
-    setValueFromPosition(event->localPos().toPoint());
-    SliderSupport::notifyScreen(this, this, SliderSupport::Move);
-    event->accept();
 }
 
 void EmbeddedSlider::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (isSliderDown()) {
-        setValueFromPosition(event->localPos().toPoint());
-        SliderSupport::notifyScreen(this, this, SliderSupport::Release);
-        setSliderDown(false);
-    }
+    SliderSupport::endDrag(this, event);
     QSlider::mouseReleaseEvent(event);
     // The base ignores a release whose press it did not see; the parent must not get it either.
     event->accept();

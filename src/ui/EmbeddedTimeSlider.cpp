@@ -141,30 +141,18 @@ void EmbeddedTimeSlider::mousePressEvent(QMouseEvent* event)
         QSlider::mousePressEvent(event);
         return;
     }
-    setSliderDown(true);
-    setValueFromPosition(p);
-    SliderSupport::notifyScreen(this, this, SliderSupport::Press);
-    event->accept();
+    SliderSupport::startDrag(this, event, p);
 }
 
 void EmbeddedTimeSlider::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!isSliderDown() || !(event->buttons() & Qt::LeftButton)) {
+    if (!SliderSupport::followDrag(this, event))
         QSlider::mouseMoveEvent(event);
-        return;
-    }
-    setValueFromPosition(event->localPos().toPoint());
-    SliderSupport::notifyScreen(this, this, SliderSupport::Move);
-    event->accept();
 }
 
 void EmbeddedTimeSlider::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (isSliderDown()) {
-        setValueFromPosition(event->localPos().toPoint());
-        SliderSupport::notifyScreen(this, this, SliderSupport::Release);
-        setSliderDown(false);
-    }
+    SliderSupport::endDrag(this, event);
     QSlider::mouseReleaseEvent(event);
     // The base ignores a release whose press it did not see; the parent must not get it either.
     event->accept();

@@ -2,6 +2,8 @@
 
 #include "WidgetContainer.h"
 
+#include <QMouseEvent>
+
 class InteractiveWidget;
 class QAbstractSlider;
 class QWidget;
@@ -22,6 +24,35 @@ public:
     // another state: not used.
     static bool stepWhileActivated(
         QAbstractSlider* slider, WidgetContainer::InteractionState state, int event);
+
+    // The touch drag of the slider and the time slider, which both place their value at the finger
+    // (`Slider::setValueFromPosition`). `startDrag` takes a press the slider accepted; `followDrag`
+    // answers false when the slider is not held by the left button (the base slider handles the move
+    // then); `endDrag` ends a drag, if one is on, before the base slider's own release handling.
+    template <class Slider> static void startDrag(Slider* slider, QMouseEvent* event, const QPoint& point)
+    {
+        slider->setSliderDown(true);
+        slider->setValueFromPosition(point);
+        notifyScreen(slider, slider, Press);
+        event->accept();
+    }
+    template <class Slider> static bool followDrag(Slider* slider, QMouseEvent* event)
+    {
+        if (!slider->isSliderDown() || !(event->buttons() & Qt::LeftButton))
+            return false;
+        slider->setValueFromPosition(event->localPos().toPoint());
+        notifyScreen(slider, slider, Move);
+        event->accept();
+        return true;
+    }
+    template <class Slider> static void endDrag(Slider* slider, QMouseEvent* event)
+    {
+        if (!slider->isSliderDown())
+            return;
+        slider->setValueFromPosition(event->localPos().toPoint());
+        notifyScreen(slider, slider, Release);
+        slider->setSliderDown(false);
+    }
 
 private:
     SliderSupport() = delete;
