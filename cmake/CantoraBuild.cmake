@@ -18,6 +18,12 @@ if(CANTORA_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# What every test and fuzz run hands the sanitizers: the leak suppressions, and a stop at the first
+# report of the undefined-behaviour checker.
+set(CANTORA_SANITIZER_ENV
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+
 # Adds every sub-folder of the current source folder that has a CMakeLists.txt, in name order,
 # so that a new layer or test folder needs no edit of its parent.
 function(cantora_add_subfolders)
@@ -33,7 +39,7 @@ function(cantora_add_subfolders)
   endforeach()
 endfunction()
 
-# cantora_add_test(<name> LABEL <layer> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [GUI])
+# cantora_add_test(<name> LABEL <layer> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [ENVIRONMENT <k=v...>])
 # One Qt Test executable, registered with CTest under its layer's label. Every test runs offscreen
 # with a fresh temporary root (see tests/support/TestMain.h).
 function(cantora_add_test name)
@@ -47,7 +53,7 @@ function(cantora_add_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS "${T_LABEL}"
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CANTORA_UI_PICTURES=${CMAKE_BINARY_DIR}/ui-pictures;CANTORA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;${T_ENVIRONMENT}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CANTORA_UI_PICTURES=${CMAKE_BINARY_DIR}/ui-pictures;${CANTORA_SANITIZER_ENV};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;${T_ENVIRONMENT}")
 endfunction()
 
 # cantora_add_bench(<name> SOURCES <files...> [LIBS <targets...>])
@@ -56,10 +62,7 @@ function(cantora_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS})
-  set_property(GLOBAL APPEND PROPERTY CANTORA_BENCHES ${name})
-  if(TARGET cantora_benches)
-    add_dependencies(cantora_benches ${name})
-  endif()
+  add_dependencies(cantora_benches ${name})
 endfunction()
 
 # cantora_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>] CORPUS <dir> [RUNS <n>] [MAX_LEN <bytes>] [RSS_MB <mb>])
@@ -95,5 +98,5 @@ function(cantora_add_fuzzer name)
                    -artifact_prefix=${work}/ ${work}/corpus ${F_CORPUS}
            WORKING_DIRECTORY ${work})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${CANTORA_SANITIZER_ENV}")
 endfunction()
