@@ -57,28 +57,27 @@ void LogCapture::clear()
     m_entries.clear();
 }
 
-int LogCapture::count(QtMsgType type, const QString& text) const
+int LogCapture::countIf(const std::function<bool(const Entry&)>& matches) const
 {
     int n = 0;
     for (const Entry& e : entries())
-        n += (e.type == type && e.text == text);
+        n += matches(e);
     return n;
+}
+
+int LogCapture::count(QtMsgType type, const QString& text) const
+{
+    return countIf([&](const Entry& e) { return e.type == type && e.text == text; });
 }
 
 int LogCapture::countStartingWith(QtMsgType type, const QString& prefix) const
 {
-    int n = 0;
-    for (const Entry& e : entries())
-        n += (e.type == type && e.text.startsWith(prefix));
-    return n;
+    return countIf([&](const Entry& e) { return e.type == type && e.text.startsWith(prefix); });
 }
 
 int LogCapture::count(QtMsgType type) const
 {
-    int n = 0;
-    for (const Entry& e : entries())
-        n += (e.type == type);
-    return n;
+    return countIf([&](const Entry& e) { return e.type == type; });
 }
 
 QString LogCapture::stripSignature(const QString& message)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace CantoraTest {
 
 // Collects the Qt log lines emitted while it exists (from any thread) and still forwards them to the
@@ -42,6 +44,7 @@ public:
     static QString stripSignature(const QString& message);
 
 private:
+    int countIf(const std::function<bool(const Entry&)>& matches) const;
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
     mutable QMutex m_mutex;
