@@ -69,13 +69,8 @@ const EmbeddedButtonPalette* EmbeddedButton::effectiveButtonPalette() const
 QColor EmbeddedButton::elementColor() const
 {
     const EmbeddedButtonPalette* p = effectiveButtonPalette();
-    if (!isEnabled())
-        return p->elementDisabledColor();
-    if (state() == Activated)
-        return p->elementActivatedColor();
-    if (state() == Selected)
-        return p->elementSelectedColor();
-    return p->elementEnabledColor();
+    return valueForState(p->elementEnabledColor(), p->elementDisabledColor(), p->elementSelectedColor(),
+        p->elementActivatedColor());
 }
 
 bool EmbeddedButton::handleEvent(int event)

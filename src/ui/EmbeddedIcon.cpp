@@ -47,13 +47,8 @@ void EmbeddedIcon::setRotation(double degrees)
 QColor EmbeddedIcon::iconColor() const
 {
     const EmbeddedIconPalette* p = m_palette ? m_palette : EmbeddedIconPalette::defaultPalette();
-    if (!isEnabled())
-        return p->iconDisabledColor();
-    if (state() == Activated)
-        return p->iconActivatedColor();
-    if (state() == Selected)
-        return p->iconSelectedColor();
-    return p->iconEnabledColor();
+    return valueForState(
+        p->iconEnabledColor(), p->iconDisabledColor(), p->iconSelectedColor(), p->iconActivatedColor());
 }
 
 void EmbeddedIcon::paintEvent(QPaintEvent*)

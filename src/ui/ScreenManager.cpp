@@ -184,6 +184,15 @@ void ScreenManager::coverController(AbstractScreenController* controller)
     }
 }
 
+bool ScreenManager::showUncoveredTop()
+{
+    if (m_screenLayout->count() != 0 || m_controllers.isEmpty())
+        return false;
+    showController(m_controllers.last());
+    emit activeControllerChanged();
+    return true;
+}
+
 void ScreenManager::watch(AbstractScreenController* controller)
 {
     // The lambda keeps the typed pointer: when the signal comes the object is half destroyed, and it is
@@ -225,12 +234,8 @@ void ScreenManager::removeController(AbstractScreenController* controller)
     if (topRemoved)
         coverController(controller);
     release(controller);
-    if (m_screenLayout->count() == 0 && !m_controllers.isEmpty()) {
-        showController(m_controllers.last());
+    if (!showUncoveredTop() && topRemoved)
         emit activeControllerChanged();
-    } else if (topRemoved) {
-        emit activeControllerChanged();
-    }
 }
 
 void ScreenManager::popController()
@@ -284,10 +289,6 @@ void ScreenManager::onControllerDestroyed(AbstractScreenController* controller)
         m_screenLayout->removeWidget(m_shownView);
         m_shownView->hide();
     }
-    if (m_screenLayout->count() == 0 && !m_controllers.isEmpty()) {
-        showController(m_controllers.last());
+    if (!showUncoveredTop() && wasTop && m_controllers.isEmpty())
         emit activeControllerChanged();
-    } else if (wasTop && m_controllers.isEmpty()) {
-        emit activeControllerChanged();
-    }
 }

@@ -71,6 +71,8 @@ private:
     void buildForm();
     void showController(AbstractScreenController* controller);
     void coverController(AbstractScreenController* controller);
+    // Shows the top controller when the screen area was left empty; says whether it did.
+    bool showUncoveredTop();
     void watch(AbstractScreenController* controller);
     void release(AbstractScreenController* controller);
     void onControllerDestroyed(AbstractScreenController* controller);

@@ -80,38 +80,22 @@ bool WidgetContainer::isWidgetEnabled() const
 QColor WidgetContainer::backgroundColor() const
 {
     const WidgetContainerPalette* p = effectivePalette();
-    if (!isWidgetEnabled())
-        return p->backgroundDisabledColor();
-    if (m_state == Activated)
-        return p->backgroundActivatedColor();
-    if (m_state == Selected)
-        return p->backgroundSelectedColor();
-    return p->backgroundEnabledColor();
+    return valueForState(p->backgroundEnabledColor(), p->backgroundDisabledColor(),
+        p->backgroundSelectedColor(), p->backgroundActivatedColor());
 }
 
 QColor WidgetContainer::borderColor() const
 {
     const WidgetContainerPalette* p = effectivePalette();
-    if (!isWidgetEnabled())
-        return p->borderDisabledColor();
-    if (m_state == Activated)
-        return p->borderActivatedColor();
-    if (m_state == Selected)
-        return p->borderSelectedColor();
-    return p->borderEnabledColor();
+    return valueForState(p->borderEnabledColor(), p->borderDisabledColor(), p->borderSelectedColor(),
+        p->borderActivatedColor());
 }
 
 int WidgetContainer::borderWidth() const
 {
     const WidgetContainerPalette* p = effectivePalette();
-    quint32 width = p->borderEnabledWidth();
-    if (!isWidgetEnabled())
-        width = p->borderDisabledWidth();
-    else if (m_state == Activated)
-        width = p->borderActivatedWidth();
-    else if (m_state == Selected)
-        width = p->borderSelectedWidth();
-    return boundedPixels(width);
+    return boundedPixels(valueForState(p->borderEnabledWidth(), p->borderDisabledWidth(),
+        p->borderSelectedWidth(), p->borderActivatedWidth()));
 }
 
 QRect WidgetContainer::contentRect(const QRect& rect) const

@@ -60,6 +60,19 @@ protected:
     const WidgetContainerPalette* effectivePalette() const;
     bool isWidgetEnabled() const;
     void repaint() const;
+    // Picks the value of the present look, in the order the frame uses: disabled, else activated,
+    // else selected, else enabled.
+    template <typename T>
+    T valueForState(const T& enabled, const T& disabled, const T& selected, const T& activated) const
+    {
+        if (!isWidgetEnabled())
+            return disabled;
+        if (m_state == Activated)
+            return activated;
+        if (m_state == Selected)
+            return selected;
+        return enabled;
+    }
 
 private:
     QWidget* m_containerWidget;

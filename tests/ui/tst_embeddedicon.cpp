@@ -35,6 +35,7 @@ private slots:
         QTest::addColumn<int>("look");
         QTest::newRow("normal") << int(WidgetContainer::Normal) << true << 0;
         QTest::newRow("disabled") << int(WidgetContainer::Selected) << false << 1;
+        QTest::newRow("disabled wins over activated") << int(WidgetContainer::Activated) << false << 1;
         QTest::newRow("selected") << int(WidgetContainer::Selected) << true << 2;
         QTest::newRow("activated") << int(WidgetContainer::Activated) << true << 3;
     }
