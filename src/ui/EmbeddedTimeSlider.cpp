@@ -37,11 +37,6 @@ void EmbeddedTimeSlider::setPalette(const EmbeddedTimeSliderPalette* palette)
     update();
 }
 
-const EmbeddedTimeSliderPalette* EmbeddedTimeSlider::embeddedPalette() const
-{
-    return orDefault(m_palette);
-}
-
 void EmbeddedTimeSlider::setValueFromPosition(const QPoint& pos)
 {
     const int W = width();

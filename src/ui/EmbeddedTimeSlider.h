@@ -32,7 +32,7 @@ public:
     // Null means the built-in default palette.
     void setPalette(const EmbeddedTimeSliderPalette* palette);
     const EmbeddedTimeSliderPalette* palette() const { return m_palette; }
-    const EmbeddedTimeSliderPalette* embeddedPalette() const;
+    const EmbeddedTimeSliderPalette* embeddedPalette() const { return m_palette; }
 
     // The value whose marker stands at pos.x (clamped to 0..width); nothing when it would not change.
     void setValueFromPosition(const QPoint& pos);

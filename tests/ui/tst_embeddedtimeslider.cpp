@@ -327,6 +327,7 @@ private slots:
         QCOMPARE(UiPictures::at(activated, 640, 50).rgba(), QColor(110, 110, 110).darker(118).rgba());
         slider.setPalette(nullptr);
         QCOMPARE(slider.palette(), EmbeddedTimeSliderPalette::defaultPalette());
+        QCOMPARE(slider.embeddedPalette(), EmbeddedTimeSliderPalette::defaultPalette());
     }
 };
 
