@@ -38,7 +38,7 @@ HardwareGpioOutput::~HardwareGpioOutput()
 
 bool HardwareGpioOutput::isValid() const
 {
-    return m_line && m_requested;
+    return m_requested;
 }
 
 void HardwareGpioOutput::setValue(bool value)

@@ -167,10 +167,8 @@ std::optional<bool> Tlv320aic3101::isDacPoweredDown(uint channel)
 {
     if (channel > Right)
         return std::nullopt;
-    const std::optional<quint8> value = readRegister(kDacPower);
-    if (!value)
-        return std::nullopt;
-    return !(*value & (channel == Left ? 0x80 : 0x40));
+    const quint8 bit = channel == Left ? 0x80 : 0x40;
+    return readMapped<bool>(kDacPower, [bit](quint8 value) { return !(value & bit); });
 }
 
 bool Tlv320aic3101::setDacVolume(uint channel, quint8 value)
@@ -251,10 +249,8 @@ std::optional<bool> Tlv320aic3101::isAdcPowered(uint channel)
 {
     if (channel > Right)
         return false;
-    const std::optional<quint8> value = readRegister(channel == Left ? kAdcLeft : kAdcRight);
-    if (!value)
-        return std::nullopt;
-    return bool(*value & 0x04);
+    return readMapped<bool>(
+        channel == Left ? kAdcLeft : kAdcRight, [](quint8 value) { return bool(value & 0x04); });
 }
 
 bool Tlv320aic3101::setPgaGain(uint channel, qint8 gain)
@@ -269,10 +265,8 @@ std::optional<qint8> Tlv320aic3101::pgaGain(uint channel)
 {
     if (channel > Right)
         return qint8(0);
-    const std::optional<quint8> value = readRegister(channel == Left ? kPgaGainLeft : kPgaGainRight);
-    if (!value)
-        return std::nullopt;
-    return (*value & 0x80) ? qint8(-1) : qint8(*value & 0x7F);
+    return readMapped<qint8>(channel == Left ? kPgaGainLeft : kPgaGainRight,
+        [](quint8 value) { return (value & 0x80) ? qint8(-1) : qint8(value & 0x7F); });
 }
 
 bool Tlv320aic3101::setInputLevel(uint channel, uint input, quint8 level)

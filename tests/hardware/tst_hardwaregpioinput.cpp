@@ -5,6 +5,8 @@
 #include "TestMain.h"
 #include "sim/SimGpio.h"
 
+#include <QSignalSpy>
+
 using CantoraTest::LogCapture;
 
 namespace {
@@ -43,6 +45,25 @@ private slots:
         sim()->injectEvent(kChip, kOffset, GPIOD_LINE_EVENT_RISING_EDGE);
         QTRY_COMPARE(seen, (QStringList { "activated", "stateChanged(1)", "released", "stateChanged(0)" }));
         QVERIFY(!input.isActivated());
+    }
+
+    void bounceShorterThanTheIntervalIsIgnored()
+    {
+        // A long interval next to a short gap: the edges reach the input on separate loop turns.
+        HardwareGpioInput input(kChip, kOffset, QStringLiteral("input"), true, 500, nullptr);
+        QVERIFY(input.isValid());
+        QSignalSpy activated(&input, &HardwareGpioInput::activated);
+        QSignalSpy released(&input, &HardwareGpioInput::released);
+        QSignalSpy changed(&input, &HardwareGpioInput::stateChanged);
+
+        sim()->injectEvent(kChip, kOffset, GPIOD_LINE_EVENT_FALLING_EDGE);
+        QTest::qWait(20);
+        sim()->injectEvent(kChip, kOffset, GPIOD_LINE_EVENT_RISING_EDGE);
+        QTest::qWait(600);
+        QCOMPARE(activated.count(), 0);
+        QCOMPARE(released.count(), 0);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(input.isReleased());
     }
 
     void unknownChipGivesAnInvalidInput()
