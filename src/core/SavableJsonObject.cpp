@@ -6,6 +6,20 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+namespace {
+
+// Replaces `path` by `bytes` whole, or leaves it as it was. Unbuffered: a buffered QSaveFile reports a
+// final flush that the disk cut short (full storage, file-size limit) as success and commits the
+// truncated file over the good one.
+bool replaceWhole(const QString& path, const QByteArray& bytes, QIODevice::OpenMode extraMode = {})
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered | extraMode)
+        && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
 SavableJsonObject::SavableJsonObject(
     const QDir& dir, const QString& fileName, FileCategory::Category category, QObject* parent)
     : JsonObject(parent)
@@ -23,17 +37,7 @@ SavableJsonObject::~SavableJsonObject() = default;
 
 bool SavableJsonObject::save()
 {
-    // Unbuffered: a buffered QSaveFile reports a final flush that the disk cut short (full storage,
-    // file-size limit) as success and commits the truncated file over the good one.
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered))
-        return false;
-    const QByteArray bytes = QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return replaceWhole(filePath(), QJsonDocument(toJson()).toJson(QJsonDocument::Indented), QIODevice::Text);
 }
 
 bool SavableJsonObject::load()
@@ -59,7 +63,7 @@ bool SavableJsonObject::load()
         keepRejected(bytes);
 
     const bool accepted = fromJson(object);
-    if (!accepted && parsed && !bytes.isEmpty() && fromJsonFailureRejectsContent())
+    if (!accepted && parsed && fromJsonFailureRejectsContent())
         keepRejected(bytes);
     return accepted;
 }
@@ -72,10 +76,7 @@ QString SavableJsonObject::rejectedFilePath() const
 void SavableJsonObject::keepRejected(const QByteArray& bytes) const
 {
     const QString target = rejectedFilePath();
-    QSaveFile file(target);
-    const bool kept = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-        && file.write(bytes) == bytes.size() && file.commit();
-    if (kept)
+    if (replaceWhole(target, bytes))
         qWarning() << Q_FUNC_INFO << "Rejected document" << filePath() << "kept as" << target;
     else
         qWarning() << Q_FUNC_INFO << "Rejected document" << filePath() << "could not be kept as" << target;

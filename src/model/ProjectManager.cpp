@@ -1,5 +1,7 @@
 #include "ProjectManager.h"
 
+#include "Persistence.h"
+
 #include <QDebug>
 #include <QJsonArray>
 #include <QSet>
@@ -45,7 +47,7 @@ const ProjectManager* ProjectManager::ConstInstance()
 }
 
 ProjectManager::ProjectManager(QObject* parent)
-    : CheckedJsonDocument(ApplicationDirectory(), kFileName, FileCategory::Projects, parent)
+    : SavableJsonObject(Persistence::ConstInstance()->appDir(), kFileName, FileCategory::Projects, parent)
 {
     load();
 }

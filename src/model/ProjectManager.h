@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CheckedJsonDocument.h"
 #include "Project.h"
+#include "SavableJsonObject.h"
 
 #include <QList>
 #include <QStringList>
@@ -17,8 +17,9 @@
 // copy has been deleted: receivers must connect directly and never keep the old pointer. The file is
 // read all or nothing and written (atomically) only by save, copy, move, delete, the store done by
 // `openFirstOrNewProject` and the destructor; a rejected file is kept as "projects.json.rejected" by
-// the document base before anything can overwrite it. Singleton, main thread only.
-class ProjectManager : public CheckedJsonDocument
+// the document base before anything can overwrite it. Singleton, main thread only; built after the
+// persistence object, whose application directory holds the file.
+class ProjectManager : public SavableJsonObject
 {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "AbstractHardwarePanel.h"
 #include "HardwareObjectManager.h"
+#include "Persistence.h"
 
 #include <QDebug>
 #include <QtGlobal>
@@ -62,7 +63,7 @@ const SettingsManager* SettingsManager::ConstInstance()
 }
 
 SettingsManager::SettingsManager(QObject* parent)
-    : CheckedJsonDocument(ApplicationDirectory(), kFileName, FileCategory::Settings, parent)
+    : SavableJsonObject(Persistence::ConstInstance()->appDir(), kFileName, FileCategory::Settings, parent)
 {
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(SaveDelayMs);

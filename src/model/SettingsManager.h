@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CheckedJsonDocument.h"
+#include "SavableJsonObject.h"
 
 #include <QTimer>
 
@@ -11,8 +11,9 @@
 //
 // A pedal is often switched off at the wall, so the document is not only written at destruction: a
 // change of a stored value is saved once, at most half a second later (changes in between share that
-// write). Singleton, main thread only; built after the languages and before the hardware objects.
-class SettingsManager : public CheckedJsonDocument
+// write). Singleton, main thread only; built after the persistence object and the languages and before
+// the hardware objects.
+class SettingsManager : public SavableJsonObject
 {
     Q_OBJECT
 

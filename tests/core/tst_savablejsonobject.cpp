@@ -5,9 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-
 
 using CantoraTest::LogCapture;
 
@@ -139,6 +139,9 @@ private slots:
             QCOMPARE(readAll(doc.rejectedFilePath()), bytes);
             QCOMPARE(log.count(QtWarningMsg), 1);
             QVERIFY(log.entries(QtWarningMsg).first().text.contains(quoted(path)));
+            QCOMPARE(log.count(QtWarningMsg,
+                         "Rejected document " + quoted(path) + " kept as " + quoted(doc.rejectedFilePath())),
+                1);
         } else {
             QCOMPARE(log.count(QtWarningMsg), 0);
         }
@@ -167,6 +170,24 @@ private slots:
         QVERIFY(doc.load());
         QCOMPARE(readAll(path + ".rejected"), QByteArray("garbage"));
         QCOMPARE(QJsonDocument::fromJson(readAll(path)).object(), QJsonObject());
+    }
+
+    void rejectedDocumentThatCannotBeKeptIsReportedAndLeftAsItWas()
+    {
+        const QDir dir(CantoraTest::TestRoot::freshFolder("unkept"));
+        const QString path = dir.filePath("doc.json");
+        writeAll(path, "garbage");
+        // A directory where the copy would go: the copy cannot replace it.
+        QVERIFY(dir.mkdir("doc.json.rejected"));
+        TestDocument doc(dir, "doc.json", FileCategory::Settings, false);
+        LogCapture log;
+        QVERIFY(doc.load());
+        QCOMPARE(log.count(QtWarningMsg,
+                     "Rejected document " + quoted(path) + " could not be kept as "
+                         + quoted(doc.rejectedFilePath())),
+            1);
+        QVERIFY(QFileInfo(doc.rejectedFilePath()).isDir());
+        QCOMPARE(readAll(path), QByteArray("garbage"));
     }
 
     void failureThatIsNoRejectionKeepsNoCopy()
