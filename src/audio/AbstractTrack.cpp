@@ -32,13 +32,6 @@ void registerMetaTypes()
     static const MetaTypes once;
 }
 
-quint64 framesPerPointFor(quint64 nbFrames, int points)
-{
-    if (nbFrames == 0 || points <= 0)
-        return 1;
-    return std::max<quint64>(1, (nbFrames + quint64(points) - 1) / quint64(points));
-}
-
 // The largest |value|. Eight independent lanes let the compiler use vector max instructions, which a
 // single running maximum would not allow without relaxed floating-point rules.
 float peakOf(const float* values, quint64 count)
@@ -147,6 +140,11 @@ quint32 AbstractTrack::blockFrames(quint32 sampleRate)
     if (sampleRate > MaxSampleRate)
         return 0;
     return quint32(quint64(sampleRate) * 10000 / 1000);
+}
+
+quint64 AbstractTrack::framesPerPointFor(quint64 nbFrames)
+{
+    return std::max<quint64>(1, (nbFrames + WaveformPoints - 1) / WaveformPoints);
 }
 
 AbstractTrack::tBlock AbstractTrack::allocateBlock(quint32 sampleRate)
@@ -340,7 +338,7 @@ void AbstractTrack::writeFrames(const float* frames, quint64 position, quint64 c
     }
     if (written > 0) {
         if (lengthChanged)
-            m_framesPerPoint.store(framesPerPointFor(nbFrames, WaveformPoints), std::memory_order_relaxed);
+            m_framesPerPoint.store(framesPerPointFor(nbFrames), std::memory_order_relaxed);
         // Points drawn for the old length are not redrawn; the engine refreshes after a recording.
         updateOwnPeaks(position, frames, uint(written));
         emit waveformUpdated();
@@ -552,7 +550,7 @@ void AbstractTrack::updateFramesPerPoint()
         if (m_trackInfo)
             nbFrames = m_trackInfo->nbFrames;
     }
-    m_framesPerPoint.store(framesPerPointFor(nbFrames, WaveformPoints), std::memory_order_relaxed);
+    m_framesPerPoint.store(framesPerPointFor(nbFrames), std::memory_order_relaxed);
 }
 
 void AbstractTrack::clearBlocks()

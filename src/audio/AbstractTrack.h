@@ -55,6 +55,8 @@ public:
     // Frames of a ten-second block at that rate; 0 for a rate of 0 or above MaxSampleRate.
     static quint32 blockFrames(quint32 sampleRate);
     static tBlock allocateBlock(quint32 sampleRate);
+    // Frames that one waveform point covers for a track of nbFrames frames; at least 1.
+    static quint64 framesPerPointFor(quint64 nbFrames);
     // Raises peaks[p] to the largest |sample| of the frames that fall in point p.
     static void updatePeaks(
         QVector<float>& peaks, quint64 framesPerPoint, quint64 startFrame, const float* frames, uint count);

@@ -4,8 +4,6 @@
 
 #include <mpg123.h>
 
-#include <algorithm>
-
 namespace {
 
 void release(mpg123_handle* handle, bool opened)
@@ -61,8 +59,7 @@ void TrackMp3LoaderWorker::run()
         emit infoReady(AbstractTrack::tTrackInfo { quint32(rate), 1 });
     } else {
         emit infoReady(AbstractTrack::tTrackInfo { quint32(rate), quint64(length) });
-        framesPerPoint = std::max<quint64>(
-            1, (quint64(length) + AbstractTrack::WaveformPoints - 1) / AbstractTrack::WaveformPoints);
+        framesPerPoint = AbstractTrack::framesPerPointFor(quint64(length));
     }
     const quint64 perBlock = AbstractTrack::blockFrames(quint32(rate));
     quint64 read = 0;

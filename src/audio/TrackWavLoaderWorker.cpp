@@ -30,8 +30,7 @@ void TrackWavLoaderWorker::run()
         emit loadFinished(false);
         return;
     }
-    const quint64 framesPerPoint
-        = std::max<quint64>(1, (frames + AbstractTrack::WaveformPoints - 1) / AbstractTrack::WaveformPoints);
+    const quint64 framesPerPoint = AbstractTrack::framesPerPointFor(frames);
     const bool mono = sfInfo.channels == 1;
     QVector<float> scratch;
     bool failed = false;
