@@ -583,13 +583,7 @@ void AudioManager::connectTrack(AbstractTrack* track, uint index)
 
 void AudioManager::updateLength()
 {
-    quint64 length = 0;
-    for (AbstractTrack* track : m_data.tracks) {
-        if (!track)
-            continue;
-        if (const std::optional<AbstractTrack::tTrackInfo> info = track->trackInfo())
-            length = std::max(length, info->nbFrames);
-    }
+    const quint64 length = m_data.tracksLength();
     const bool changed = length != m_data.length;
     m_data.length = length;
     if (changed)

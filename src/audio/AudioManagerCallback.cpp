@@ -91,6 +91,18 @@ qint64 AudioManager::tStreamData::effectiveLoopEnd() const
     return qint64(std::min(loopEnd, length - 1));
 }
 
+quint64 AudioManager::tStreamData::tracksLength() const
+{
+    quint64 longest = 0;
+    for (AbstractTrack* track : tracks) {
+        if (!track)
+            continue;
+        if (const std::optional<AbstractTrack::tTrackInfo> info = track->trackInfo())
+            longest = std::max(longest, info->nbFrames);
+    }
+    return longest;
+}
+
 bool AudioManager::tStreamData::deliveredPosition(double ratio, quint64* delivered) const
 {
     const qint64 input = roundHalfUp(double(stretchOutFrames) / ratio);
@@ -291,15 +303,6 @@ void AudioManager::drainRecord(tStreamData* data)
             count -= frames;
         }
     }
-    if (track) {
-        quint64 length = 0;
-        for (AbstractTrack* t : data->tracks) {
-            if (!t)
-                continue;
-            const std::optional<AbstractTrack::tTrackInfo> info = t->trackInfo();
-            if (info)
-                length = std::max(length, info->nbFrames);
-        }
-        data->length = length;
-    }
+    if (track)
+        data->length = data->tracksLength();
 }
