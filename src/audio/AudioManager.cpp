@@ -373,10 +373,13 @@ void AudioManager::setLoopEnd(quint64 frame)
     m_data.loopEnd = frame;
 }
 
+// One hold of the engine mutex, so no callback runs between the two and plays a loop made of the new
+// start and the old end.
 void AudioManager::setLoop(quint64 start, quint64 end)
 {
-    setLoopStart(start);
-    setLoopEnd(end);
+    EngineLocker lock;
+    m_data.loopStart = start;
+    m_data.loopEnd = end;
 }
 
 void AudioManager::setMasterVolume(float volume)
