@@ -123,13 +123,16 @@ int AudioManager::callback(const void* input, void* output, unsigned long frameC
     if (statusFlags != 0)
         data->statusFlagCount.fetch_add(1, std::memory_order_relaxed);
 
-    markCallbackThread(true);
-    lockEngine();
-    const float masterVolume = data->masterVolume;
+    // Both fields are written only while the stream is closed, so the system call and its log line
+    // need not hold the engine mutex against the main thread.
     if (!data->affinityApplied) {
         CpuAffinity::ParseAndSetCpuAffinity(data->affinityText);
         data->affinityApplied = true;
     }
+
+    markCallbackThread(true);
+    lockEngine();
+    const float masterVolume = data->masterVolume;
 
     soundtouch::SoundTouch* stretcher = data->playbackStretcher;
     QVector<float>* out = data->output;
