@@ -373,10 +373,13 @@ void AudioManager::setLoopEnd(quint64 frame)
     m_data.loopEnd = frame;
 }
 
+// One hold of the engine mutex, so no callback runs between the two and plays a loop made of the new
+// start and the old end.
 void AudioManager::setLoop(quint64 start, quint64 end)
 {
-    setLoopStart(start);
-    setLoopEnd(end);
+    EngineLocker lock;
+    m_data.loopStart = start;
+    m_data.loopEnd = end;
 }
 
 void AudioManager::setMasterVolume(float volume)
@@ -583,13 +586,7 @@ void AudioManager::connectTrack(AbstractTrack* track, uint index)
 
 void AudioManager::updateLength()
 {
-    quint64 length = 0;
-    for (AbstractTrack* track : m_data.tracks) {
-        if (!track)
-            continue;
-        if (const std::optional<AbstractTrack::tTrackInfo> info = track->trackInfo())
-            length = std::max(length, info->nbFrames);
-    }
+    const quint64 length = m_data.tracksLength();
     const bool changed = length != m_data.length;
     m_data.length = length;
     if (changed)

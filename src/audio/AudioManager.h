@@ -99,6 +99,8 @@ public:
         // The loop end the callback uses: the stored one, but never past the last frame; -1 (no
         // loop) while the loop is off or the length unknown.
         qint64 effectiveLoopEnd() const;
+        // The frames of the longest track whose length is known; takes each track's mutex.
+        quint64 tracksLength() const;
         // The source frame that output frame stretchOutFrames carries, when the marks tell it.
         bool deliveredPosition(double ratio, quint64* position) const;
     };

@@ -91,6 +91,18 @@ qint64 AudioManager::tStreamData::effectiveLoopEnd() const
     return qint64(std::min(loopEnd, length - 1));
 }
 
+quint64 AudioManager::tStreamData::tracksLength() const
+{
+    quint64 longest = 0;
+    for (AbstractTrack* track : tracks) {
+        if (!track)
+            continue;
+        if (const std::optional<AbstractTrack::tTrackInfo> info = track->trackInfo())
+            longest = std::max(longest, info->nbFrames);
+    }
+    return longest;
+}
+
 bool AudioManager::tStreamData::deliveredPosition(double ratio, quint64* delivered) const
 {
     const qint64 input = roundHalfUp(double(stretchOutFrames) / ratio);
@@ -111,13 +123,16 @@ int AudioManager::callback(const void* input, void* output, unsigned long frameC
     if (statusFlags != 0)
         data->statusFlagCount.fetch_add(1, std::memory_order_relaxed);
 
-    markCallbackThread(true);
-    lockEngine();
-    const float masterVolume = data->masterVolume;
+    // Both fields are written only while the stream is closed, so the system call and its log line
+    // need not hold the engine mutex against the main thread.
     if (!data->affinityApplied) {
         CpuAffinity::ParseAndSetCpuAffinity(data->affinityText);
         data->affinityApplied = true;
     }
+
+    markCallbackThread(true);
+    lockEngine();
+    const float masterVolume = data->masterVolume;
 
     soundtouch::SoundTouch* stretcher = data->playbackStretcher;
     QVector<float>* out = data->output;
@@ -291,15 +306,6 @@ void AudioManager::drainRecord(tStreamData* data)
             count -= frames;
         }
     }
-    if (track) {
-        quint64 length = 0;
-        for (AbstractTrack* t : data->tracks) {
-            if (!t)
-                continue;
-            const std::optional<AbstractTrack::tTrackInfo> info = t->trackInfo();
-            if (info)
-                length = std::max(length, info->nbFrames);
-        }
-        data->length = length;
-    }
+    if (track)
+        data->length = data->tracksLength();
 }

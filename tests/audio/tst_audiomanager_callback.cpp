@@ -471,6 +471,14 @@ private slots:
         run(2048, 500);
         CantoraTest::CallbackAllocationCounter::setCounting(false);
         QCOMPARE(CantoraTest::CallbackAllocationCounter::count(), quint64(0));
+
+        // The zero proves nothing unless the counter sees an allocation on this thread.
+        CantoraTest::CallbackAllocationCounter::reset();
+        CantoraTest::CallbackAllocationCounter::setCounting(true);
+        QVector<float> probe(1024, 1.0f);
+        CantoraTest::CallbackAllocationCounter::setCounting(false);
+        QCOMPARE(probe.size(), 1024);
+        QVERIFY(CantoraTest::CallbackAllocationCounter::count() > 0);
     }
 };
 
