@@ -1,6 +1,12 @@
 // End to end through the real stream (the JACK fixture, paced in real time, behind the board's PCM
 // names): a four-track mix played to its end against the mix the test computes, and a recording over a
 // track whose captured click must land where the player heard the music.
+//
+// The test stack's two directions are separate JACK clients, so a server cycle that a busy machine
+// skips for one of them shifts capture against playback: the stream itself moved, not the engine.
+// An attempt during which the server or the callback reported an xrun is therefore not judged and is
+// repeated while the case's time budget lasts; the checks themselves are shown to fail on a doctored
+// capture.
 
 #include "AbstractTrack.h"
 #include "AudioManager.h"
@@ -11,6 +17,7 @@
 #include "TestMain.h"
 #include "TrackFactory.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -22,6 +29,10 @@ using CantoraTest::AudioTestEnvironment;
 namespace {
 
 constexpr int Rate = 48000;
+constexpr int Period = 2048;
+// Attempts of one case stop being started after this; with the attempt itself it stays well inside
+// the test's time limit.
+constexpr qint64 AttemptBudgetMs = 40000;
 
 bool runSox(const QStringList& arguments, QString* error)
 {
@@ -107,6 +118,89 @@ int bestLag(const QVector<float>& played, int offset, const QVector<float>& expe
     return best;
 }
 
+// What the mix check finds wrong with a played capture, or an empty string.
+QString mixVerdict(const QVector<float>& played, const QVector<float>& expected, const QList<int>& clicks)
+{
+    const int frames = expected.size() / 2;
+    // The head clicks of all tracks mark source frame 0.
+    const int offset = firstAbove(played, 0.3f);
+    if (offset < 0)
+        return QStringLiteral("no head click was played");
+    if (played.size() / 2 < offset + frames)
+        return QStringLiteral("%1 frames played after the head click, %2 expected")
+            .arg(played.size() / 2 - offset)
+            .arg(frames);
+
+    // No drop, repeat or drift: the best alignment is the same at the start, middle and end.
+    for (int at : { 0, frames / 2, frames - 4096 }) {
+        const int lag = bestLag(played, offset, expected, at, 4096);
+        if (lag != 0)
+            return QStringLiteral("the mix is %1 frames off around frame %2").arg(lag).arg(at);
+    }
+
+    // Every tail click on its exact frame.
+    for (int c : clicks) {
+        int peak = c - 32;
+        for (int f = c - 32; f <= c + 32; ++f) {
+            if (std::fabs(played.at(2 * (offset + f))) > std::fabs(played.at(2 * (offset + peak))))
+                peak = f;
+        }
+        if (peak != c)
+            return QStringLiteral("the tail click of frame %1 was played at %2").arg(c).arg(peak);
+    }
+
+    for (int channel = 0; channel < 2; ++channel) {
+        double signal = 0;
+        double residual = 0;
+        double energy = 0;
+        for (int f = 0; f < frames; ++f) {
+            const double e = expected.at(2 * f + channel);
+            const double p = played.at(2 * (offset + f) + channel);
+            signal += e * e;
+            energy += p * p;
+            residual += (p - e) * (p - e);
+        }
+        const double residualDb = 10 * std::log10(residual / signal);
+        const double gainDb = 10 * std::log10(energy / signal);
+        qInfo("channel %d: residual %.1f dB below the mix, gain %.4f dB", channel, residualDb, gainDb);
+        if (residualDb > -60)
+            return QStringLiteral("channel %1: residual %2 dB").arg(channel).arg(residualDb);
+        if (std::fabs(gainDb) > 0.05)
+            return QStringLiteral("channel %1: gain %2 dB").arg(channel).arg(gainDb);
+    }
+    return QString();
+}
+
+// What the click check finds wrong with a take, or an empty string: the take holds one click, whose
+// first frame lies at the source frame the player heard when it was captured, less the calibrated
+// latency.
+QString clickVerdict(const QVector<float>& take, double heard, int latency, int tolerance)
+{
+    const int first = firstAbove(take, 0.3f);
+    if (first < 0)
+        return QStringLiteral("the click was not recorded");
+    const double error = double(first) - (heard - latency);
+    qInfo("recorded at %d, heard at %.1f, latency %d: error %.1f frames", first, heard, latency, error);
+    if (std::fabs(error) > tolerance)
+        return QStringLiteral("recorded at %1, heard at %2 - %3").arg(first).arg(heard).arg(latency);
+    return QString();
+}
+
+// Copies with one frame left out, and with the whole take moved later by `frames`.
+QVector<float> withoutFrame(const QVector<float>& samples, int frame)
+{
+    QVector<float> copy = samples;
+    copy.remove(2 * frame, 2);
+    return copy;
+}
+
+QVector<float> movedLater(const QVector<float>& samples, int frames)
+{
+    QVector<float> copy(samples.size(), 0.0f);
+    std::copy(samples.begin(), samples.end() - 2 * frames, copy.begin() + 2 * frames);
+    return copy;
+}
+
 } // namespace
 
 class TestAudioManagerE2e : public QObject
@@ -115,6 +209,34 @@ class TestAudioManagerE2e : public QObject
 
     QString folder;
     AudioManager* engine = nullptr;
+
+    // Xruns seen so far: the server's and the callback's status flags.
+    qint64 xrunMark() const
+    {
+        return qint64(AudioTestEnvironment::serverXruns()) + qint64(engine->callbackStatusCount());
+    }
+
+    // The captures of the last judged attempts, for the test of the checks.
+    QVector<float> judgedPlayed;
+    QVector<float> judgedExpected;
+    QList<int> judgedClicks;
+    QVector<float> judgedTake;
+    double judgedHeard = 0;
+
+    // After an attempt with an xrun: false (the case failed) once the budget is spent, else a fresh
+    // engine and stream for the next attempt.
+    bool startNextAttempt(const QElapsedTimer& budget, int attempt)
+    {
+        if (budget.elapsed() >= AttemptBudgetMs) {
+            QTest::qFail(qPrintable(QStringLiteral("every one of %1 attempts saw an xrun").arg(attempt)),
+                __FILE__, __LINE__);
+            return false;
+        }
+        qWarning("an xrun during attempt %d: not judged, trying again", attempt);
+        cleanup();
+        init();
+        return !QTest::currentTestFailed();
+    }
 
     // Puts the tracks into the slots (the engine owns them from now on) and re-opens the stream so
     // that the played and the captured files both start now.
@@ -164,16 +286,15 @@ private slots:
         AudioTestEnvironment::resetAudioStack();
     }
 
-    // One play of the mix and its verdict; with `retry`, an xrun of the server during the run sets
-    // `xrun` and gives no verdict.
-    void playMix(bool retry, bool* xrun)
+    // One play of the mix; `xrun` tells whether the server or the callback reported one meanwhile.
+    void playMix(QVector<float>* played, QVector<float>* expected, QList<int>* clicks, bool* xrun)
     {
         const int frames[4] = { 96000, 120000, 144000, 72000 };
         const double frequency[4] = { 220, 330, 440, 550 };
         const float gain[4] = { 1.0f, 0.7f, 0.5f, 0.3f }; // the last one muted, at its mute volume
-        QVector<float> expected(2 * 144000, 0.0f);
+        *expected = QVector<float>(2 * 144000, 0.0f);
+        clicks->clear();
         QList<AbstractTrack*> tracks;
-        QList<int> clicks;
         for (int i = 0; i < 4; ++i) {
             QString path;
             QString error;
@@ -181,15 +302,15 @@ private slots:
                 folder, QStringLiteral("track%1").arg(i), frames[i], frequency[i], &path, &error);
             QVERIFY2(!samples.isEmpty(), qPrintable(error));
             for (int s = 0; s < samples.size(); ++s)
-                expected[s] += samples.at(s) * gain[i] * 0.5f;
+                (*expected)[s] += samples.at(s) * gain[i] * 0.5f;
             AbstractTrack* track = loadTrack(path);
             QVERIFY(track);
             track->setVolume(gain[i]);
             tracks.append(track);
-            clicks.append(frames[i] - 1);
+            clicks->append(frames[i] - 1);
         }
         engine->setMasterVolume(0.5f);
-        const int xrunsBefore = AudioTestEnvironment::serverXruns();
+        const qint64 xrunsBefore = xrunMark();
         startWith(tracks);
 
         QSignalSpy finished(engine, &AudioManager::finished);
@@ -197,64 +318,33 @@ private slots:
         QVERIFY(finished.wait(10000));
         QTest::qWait(300);
         QCOMPARE(finished.count(), 1);
+        *xrun = xrunMark() != xrunsBefore;
         closeStream();
-        const QVector<float> played
-            = AudioTestEnvironment::readRaw(AudioTestEnvironment::playedFile(folder, 0));
-        *xrun = retry && AudioTestEnvironment::serverXruns() != xrunsBefore;
-        if (*xrun)
-            return;
-
-        // The head clicks of all four tracks mark source frame 0.
-        const int offset = firstAbove(played, 0.3f);
-        QVERIFY(offset >= 0);
-        QVERIFY(played.size() / 2 >= offset + 144000);
-
-        // No drop, repeat or drift: the best alignment is the same at the start, middle and end.
-        QCOMPARE(bestLag(played, offset, expected, 0, 4096), 0);
-        QCOMPARE(bestLag(played, offset, expected, 70000, 4096), 0);
-        QCOMPARE(bestLag(played, offset, expected, 144000 - 4096, 4096), 0);
-
-        // Every tail click on its exact frame.
-        for (int c : clicks) {
-            int peak = c - 32;
-            for (int f = c - 32; f <= c + 32; ++f) {
-                if (std::fabs(played.at(2 * (offset + f))) > std::fabs(played.at(2 * (offset + peak))))
-                    peak = f;
-            }
-            QCOMPARE(peak, c);
-        }
-
-        for (int channel = 0; channel < 2; ++channel) {
-            double signal = 0;
-            double residual = 0;
-            double energy = 0;
-            for (int f = 0; f < 144000; ++f) {
-                const double e = expected.at(2 * f + channel);
-                const double p = played.at(2 * (offset + f) + channel);
-                signal += e * e;
-                energy += p * p;
-                residual += (p - e) * (p - e);
-            }
-            const double residualDb = 10 * std::log10(residual / signal);
-            const double gainDb = 10 * std::log10(energy / signal);
-            qInfo("channel %d: residual %.1f dB below the mix, gain %.4f dB", channel, residualDb, gainDb);
-            QVERIFY2(residualDb <= -60, qPrintable(QStringLiteral("residual %1 dB").arg(residualDb)));
-            QVERIFY2(std::fabs(gainDb) <= 0.05, qPrintable(QStringLiteral("gain %1 dB").arg(gainDb)));
-        }
+        *played = AudioTestEnvironment::readRaw(AudioTestEnvironment::playedFile(folder, 0));
     }
 
     void fourTrackMixPlaysWholeAndAligned()
     {
-        // An xrun of the JACK server (the machine was busy) drops or repeats a server period, which no
-        // engine can prevent; such a run is repeated, at most twice.
+        QElapsedTimer budget;
+        budget.start();
         for (int attempt = 1;; ++attempt) {
+            QVector<float> played;
+            QVector<float> expected;
+            QList<int> clicks;
             bool xrun = false;
-            playMix(attempt < 3, &xrun);
-            if (QTest::currentTestFailed() || !xrun)
+            playMix(&played, &expected, &clicks, &xrun);
+            if (QTest::currentTestFailed())
                 return;
-            qWarning("the JACK server reported an xrun during attempt %d; trying again", attempt);
-            cleanup();
-            init();
+            if (!xrun) {
+                const QString verdict = mixVerdict(played, expected, clicks);
+                QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
+                judgedPlayed = played;
+                judgedExpected = expected;
+                judgedClicks = clicks;
+                return;
+            }
+            if (!startNextAttempt(budget, attempt))
+                return;
         }
     }
 
@@ -274,37 +364,45 @@ private slots:
         QFETCH(int, tempo);
         QFETCH(int, latency);
         QFETCH(int, tolerance);
-        if (latency != 0) {
-            QFile file(Persistence::ConstInstance()->appFilePath(QStringLiteral("audio.latency")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("record_latency_frames=") + QByteArray::number(latency) + '\n');
-        }
-        // An xrun of the JACK server (the machine was busy) shifts the stream's timing by a whole server
-        // period, which no engine can see; such an attempt is repeated, at most twice.
+        QElapsedTimer budget;
+        budget.start();
         for (int attempt = 1;; ++attempt) {
-            const int xrunsBefore = AudioTestEnvironment::serverXruns();
+            // Written before the engine opens its stream (`init` re-creates it after an xrun), and
+            // removed for the rows without one.
+            QFile latencyFile(Persistence::ConstInstance()->appFilePath(QStringLiteral("audio.latency")));
+            latencyFile.remove();
+            if (latency != 0) {
+                QVERIFY(latencyFile.open(QIODevice::WriteOnly));
+                latencyFile.write(QByteArray("record_latency_frames=") + QByteArray::number(latency) + '\n');
+                latencyFile.close();
+            }
             QString error;
             QString path;
             QVERIFY2(!makeTrackFile(folder, QStringLiteral("bed"), 4 * Rate, 220, &path, &error).isEmpty(),
                 qPrintable(error));
             AbstractTrack* bed = loadTrack(path);
-            AbstractTrack* take = loadTrack(path);
-            QVERIFY(bed && take);
-            // The captured input: silence with one click, 1.5 s after the stream opened.
+            // The take starts silent, so whatever click it holds afterwards was recorded.
+            AbstractTrack* take = TrackFactory::createEmpty(4 * Rate, Rate, nullptr);
+            QVERIFY(bed && take && take->isLoaded());
+            // The captured input: silence with one click of 10 ms, 1.5 s after the stream opened. A
+            // single frame would not do: a stretcher that speeds up drops pieces of its input.
             const int capture = 3 * Rate / 2 + 123;
             QVector<float> input(2 * 30 * Rate, 0.0f);
-            input[2 * capture] = input[2 * capture + 1] = 0.8f;
+            std::fill(input.begin() + 2 * capture, input.begin() + 2 * (capture + Rate / 100), 0.8f);
             QVERIFY(AudioTestEnvironment::writeRaw(AudioTestEnvironment::inputFile(folder, 0), input));
 
             engine->setMasterVolume(1.0f);
             engine->setTempo(tempo);
+            const qint64 xrunsBefore = xrunMark();
             startWith({ bed, take });
+            QCOMPARE(engine->streamData().recordLatencyFrames, latency);
             engine->play();
             engine->startRecord(1);
             QVERIFY(engine->isRecordingTrack(1));
             QTest::qWait(2500);
             engine->stopRecord();
             engine->stop();
+            const bool xrun = xrunMark() != xrunsBefore;
             closeStream();
             const QVector<float> played
                 = AudioTestEnvironment::readRaw(AudioTestEnvironment::playedFile(folder, 0));
@@ -317,27 +415,38 @@ private slots:
             AbstractTrack* track = engine->track(1);
             track->setVolume(1.0f);
             track->mixInto(&recorded, 0, 4 * Rate, 0);
-            int peak = 0;
-            for (int f = 0; f < 4 * Rate; ++f) {
-                if (std::fabs(recorded.at(2 * f)) > std::fabs(recorded.at(2 * peak)))
-                    peak = f;
+            if (!xrun) {
+                const QString verdict = clickVerdict(recorded, heard, latency, tolerance);
+                QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
+                QVERIFY(engine->isTrackRecorded(1));
+                if (tempo == 0 && latency == 0) {
+                    judgedTake = recorded;
+                    judgedHeard = heard;
+                }
+                return;
             }
-            QVERIFY2(std::fabs(recorded.at(2 * peak)) > 0.3f, "the click was recorded");
-            const double error_ = double(peak) - (heard - latency);
-            qInfo(
-                "recorded at %d, heard at %.1f, latency %d: error %.1f frames", peak, heard, latency, error_);
-            if (AudioTestEnvironment::serverXruns() != xrunsBefore && attempt < 3) {
-                qWarning("the JACK server reported an xrun during attempt %d; trying again", attempt);
-                cleanup();
-                init();
-                continue;
-            }
-            QVERIFY2(std::fabs(error_) <= tolerance,
-                qPrintable(
-                    QStringLiteral("recorded at %1, heard at %2 - %3").arg(peak).arg(heard).arg(latency)));
-            QVERIFY(engine->isTrackRecorded(1));
-            break;
+            if (!startNextAttempt(budget, attempt))
+                return;
         }
+    }
+
+    // The checks above would pass a broken engine if they could not see these: run on the captures of
+    // the cases above (which ran first), doctored.
+    void checksFailOnADoctoredCapture()
+    {
+        QVERIFY2(!judgedPlayed.isEmpty() && !judgedTake.isEmpty(), "the cases above judged no capture");
+        QVERIFY(mixVerdict(judgedPlayed, judgedExpected, judgedClicks).isEmpty());
+        const int offset = firstAbove(judgedPlayed, 0.3f);
+        const QString dropped
+            = mixVerdict(withoutFrame(judgedPlayed, offset + 50000), judgedExpected, judgedClicks);
+        QVERIFY2(!dropped.isEmpty(), "a frame dropped from the played mix passes the mix check");
+        qInfo("one frame dropped: %s", qPrintable(dropped));
+
+        QVERIFY(clickVerdict(judgedTake, judgedHeard, 0, 1).isEmpty());
+        const QString late = clickVerdict(movedLater(judgedTake, Period), judgedHeard, 0, 1);
+        QVERIFY2(!late.isEmpty(), "a take one period late passes the click check");
+        const QString silent = clickVerdict(QVector<float>(judgedTake.size(), 0.0f), judgedHeard, 0, 1);
+        QCOMPARE(silent, QStringLiteral("the click was not recorded"));
     }
 };
 

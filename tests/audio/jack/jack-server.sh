@@ -23,9 +23,22 @@ start)
   fi
   export JACK_DEFAULT_SERVER="$name" JACK_NO_AUDIO_RESERVATION=1
   command -v jackd >/dev/null || { echo "FAIL: jackd is not installed (package jackd2)" >&2; exit 1; }
-  setsid jackd -n "$name" --no-realtime -d dummy -r 48000 -p 256 -C 2 -P 2 >"$state/jackd.log" 2>&1 </dev/null &
-  echo $! >"$state/jackd.pid"
+  # The device's period (2048 frames) and real-time scheduling where the machine grants it: a server
+  # thread that a busy machine delays skips a client's cycle, and the two directions are separate
+  # clients here (unlike the board's one I2S link), so a skip shifts capture against playback.
+  period=${CANTORA_JACK_PERIOD:-2048}
+  start_server() {
+    setsid jackd -n "$name" "$@" -d dummy -r 48000 -p "$period" -C 2 -P 2 >"$state/jackd.log" 2>&1 </dev/null &
+    echo $! >"$state/jackd.pid"
+    timeout 15 jack_wait -w -t 10 >/dev/null 2>&1 && kill -0 "$(cat "$state/jackd.pid")" 2>/dev/null
+  }
   echo "$name" >"$state/server-name"
+  if ! start_server -R -P 70; then
+    kill "$(cat "$state/jackd.pid")" 2>/dev/null && sleep 1
+    echo "real-time scheduling refused, the server runs without it:" >&2
+    cat "$state/jackd.log" >&2
+    start_server --no-realtime
+  fi
   if ! timeout 15 jack_wait -w -t 10 >/dev/null 2>&1; then
     echo "FAIL: the JACK server '$name' did not start within 10 s; its log:" >&2
     cat "$state/jackd.log" >&2
