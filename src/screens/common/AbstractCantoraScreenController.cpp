@@ -14,13 +14,16 @@
 
 namespace {
 
-// Event lists carry plain ints; an item that is not one of the enum's values, or cannot be read at all,
-// reads as 0, which no action matches.
+// Event lists carry plain ints, read through the enum's meta type; an item that cannot be read counts
+// as 0. The number itself is kept as an int: a list may carry any value, and one outside the enum must
+// never be held in the enum type.
 template <typename Enum> int readEnum(const QVariant& item)
 {
     if (!item.canConvert<Enum>())
         return 0;
-    return int(item.value<Enum>());
+    bool ok = false;
+    const int value = item.toInt(&ok);
+    return ok ? value : 0;
 }
 
 int gestureOf(const QVariantList& event, int index)

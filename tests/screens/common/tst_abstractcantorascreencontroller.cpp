@@ -5,6 +5,7 @@
 #include "AudioInterfaceManager.h"
 #include "AudioManager.h"
 #include "AudioTestEnvironment.h"
+#include "AudioTestTools.h"
 #include "CantoraPersistence.h"
 #include "CantoraTranslateManager.h"
 #include "HardwareBackends.h"
@@ -20,7 +21,6 @@
 #include "sim/SimI2c.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <memory>
 
@@ -37,15 +37,13 @@ constexpr int LineVolumeRegister = 82;
 constexpr uchar LineStart = 40;
 constexpr uchar HeadphonesStart = 60;
 
+// A quiet stereo sine at 48 kHz, made by sox.
 QString makeWav(const QString& name, double seconds)
 {
     const QString path = CantoraTest::TestRoot::freshFolder(QStringLiteral("wav")) + '/' + name;
-    QProcess sox;
-    sox.start(QStringLiteral("sox"),
-        { "-n", "-r", QString::number(Rate), "-c", "2", "-b", "16", path, "synth", QString::number(seconds),
-            "sine", "440", "vol", "0.1" });
-    sox.waitForFinished(30000);
-    return sox.exitCode() == 0 ? path : QString();
+    const bool made = AudioTestTools::makeSox(path, { "-r", "48000", "-c", "2", "-b", "16" },
+        { QString::number(seconds), "sine", "440", "vol", "0.1" });
+    return made ? path : QString();
 }
 
 SimI2c* i2c()
