@@ -16,7 +16,10 @@
 #include "TestScreenController.h"
 
 #include <QPointer>
+#include <QThread>
+
 #include <QSignalSpy>
+#include <atomic>
 
 using CantoraTest::LogCapture;
 using CantoraTest::TestScreenController;
@@ -37,6 +40,35 @@ public:
 
 private:
     AbstractScreenWidget* m_view;
+};
+
+// A screen that waits behind a worker thread, as the storage and mixer screens do: its destructor
+// stops the worker cooperatively and waits for it, so no thread is destroyed running.
+class WorkerController : public TestScreenController
+{
+public:
+    explicit WorkerController(std::atomic<bool>* finished)
+        : m_finished(finished)
+    {
+        m_worker = QThread::create([this]() {
+            while (!m_stop.load())
+                QThread::msleep(5);
+            QThread::msleep(50); // the last step of its work
+            m_finished->store(true);
+        });
+        m_worker->start();
+    }
+    ~WorkerController() override
+    {
+        m_stop.store(true);
+        m_worker->wait();
+        delete m_worker;
+    }
+
+private:
+    QThread* m_worker = nullptr;
+    std::atomic<bool> m_stop { false };
+    std::atomic<bool>* m_finished;
 };
 
 class TestBus : public EventManager
@@ -227,11 +259,15 @@ private slots:
         manager()->pushController(dialog);
         QPointer<TestScreenController> message = new TestScreenController("", nullptr, topBar);
         manager()->pushController(message);
+        std::atomic<bool> workerFinished { false };
+        manager()->pushController(new WorkerController(&workerFinished));
         manager()->removeController(dialog); // removed, its deletion still pending
         QVERIFY(dialog);
 
         CantoraScreenManager::Deinitialize();
         QVERIFY(!rootGuard && !menu && !dialog && !message && !bottomBar);
+        // The worker's owner ran its destructor at the tear-down itself, not in an event loop to come.
+        QVERIFY(workerFinished.load());
         CantoraScreenManager::Initialize(new AbstractBar(nullptr), new AbstractBar(nullptr), nullptr);
         manager()->connectAudioManager(engine());
     }
