@@ -7,7 +7,10 @@
 #include "AbstractCantoraScreenController.h"
 #include "AbstractScreenWidget.h"
 #include "FakeInteractiveWidget.h"
+#include "Project.h"
+#include "ProjectManager.h"
 
+#include <QUuid>
 #include <QVariantList>
 
 namespace CantoraTest {
@@ -81,5 +84,22 @@ public:
 private:
     TestScreenView* m_view;
 };
+
+// Stores one project per name, each with `trackFile` on its first track, in that order; their ids, or
+// an empty list when one could not be stored. The last one stays open.
+inline QList<QUuid> storeProjects(const QStringList& names, const QString& trackFile)
+{
+    QList<QUuid> ids;
+    ProjectManager* projects = ProjectManager::Instance();
+    for (const QString& name : names) {
+        if (!projects->newProject(name))
+            return {};
+        projects->currentProject()->setTrackFilePath(0, trackFile);
+        if (!projects->saveProject(true))
+            return {};
+        ids << projects->currentProject()->id();
+    }
+    return ids;
+}
 
 } // namespace CantoraTest

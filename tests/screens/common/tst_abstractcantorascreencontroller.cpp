@@ -129,12 +129,8 @@ private slots:
         ProjectManager::Initialize(nullptr);
         const QString wav = makeWav(QStringLiteral("one.wav"), 1.0);
         QVERIFY(!wav.isEmpty());
-        for (const QString& name : { "P1", "P2", "P3" }) {
-            QVERIFY(projects()->newProject(name));
-            project()->setTrackFilePath(0, wav);
-            QVERIFY(projects()->saveProject(true));
-            m_stored << project()->id();
-        }
+        m_stored << CantoraTest::storeProjects({ "P1", "P2", "P3" }, wav);
+        QVERIFY(!m_stored.isEmpty());
         // Start from the clean stored copy of P1.
         QVERIFY(projects()->openProject(m_stored.first()));
         AudioInterfaceManager::Initialize(nullptr);
@@ -428,12 +424,8 @@ private slots:
         if (!removed.isEmpty()) {
             m_stored = { all.first() };
             const QString wav = project()->trackFilePath(0);
-            for (const QString& name : { "P2", "P3" }) {
-                QVERIFY(projects()->newProject(name));
-                project()->setTrackFilePath(0, wav);
-                QVERIFY(projects()->saveProject(true));
-                m_stored << project()->id();
-            }
+            m_stored << CantoraTest::storeProjects({ "P2", "P3" }, wav);
+            QCOMPARE(m_stored.size(), 3);
         }
         SettingsManager::Instance()->setProjectNav(false);
         QVERIFY(!m_controller->showProjectNav(true));

@@ -114,12 +114,8 @@ private slots:
         ProjectManager::Initialize(nullptr);
         const QString wav = makeWav("short.wav", 0.2);
         QVERIFY(!wav.isEmpty());
-        for (const QString& name : { "P1", "P2", "P3" }) {
-            QVERIFY(projects()->newProject(name));
-            projects()->currentProject()->setTrackFilePath(0, wav);
-            QVERIFY(projects()->saveProject(true));
-            m_stored << projects()->currentProject()->id();
-        }
+        m_stored << CantoraTest::storeProjects({ "P1", "P2", "P3" }, wav);
+        QVERIFY(!m_stored.isEmpty());
         QVERIFY(projects()->openProject(m_stored.first()));
         AudioManager::Initialize(nullptr);
         CantoraScreenManager::Initialize(new AbstractBar(nullptr), new AbstractBar(nullptr), nullptr);

@@ -40,12 +40,8 @@ private slots:
         const QString wav = CantoraTest::TestRoot::freshFolder("wav") + "/short.wav";
         QVERIFY(
             AudioTestTools::makeSox(wav, { "-r", "48000", "-c", "2", "-b", "16" }, { "0.2", "sine", "440" }));
-        for (const QString& name : { "P1", "P2" }) {
-            QVERIFY(projects()->newProject(name));
-            projects()->currentProject()->setTrackFilePath(0, wav);
-            QVERIFY(projects()->saveProject(true));
-            m_stored << projects()->currentProject()->id();
-        }
+        m_stored << CantoraTest::storeProjects({ "P1", "P2" }, wav);
+        QVERIFY(!m_stored.isEmpty());
         QVERIFY(projects()->openProject(m_stored.first()));
         AudioManager::Initialize(nullptr);
         CantoraScreenManager::Initialize(new AbstractBar(nullptr), new AbstractBar(nullptr), nullptr);
