@@ -1,0 +1,239 @@
+#include "SimulatorHooks.h"
+
+#include "CantoraHardwareFactory.h"
+#include "EventManager.h"
+#include "HardwareBackends.h"
+#include "Persistence.h"
+#include "Platform.h"
+#include "sim/SimBacklight.h"
+#include "sim/SimGpio.h"
+#include "sim/SimInputDevice.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString keyButton(int key)
+{
+    switch (key) {
+    case Qt::Key_Space:
+        return QStringLiteral("button_start_stop");
+    case Qt::Key_Right:
+        return QStringLiteral("button_next");
+    case Qt::Key_Left:
+        return QStringLiteral("button_previous");
+    case Qt::Key_1:
+        return QStringLiteral("track1");
+    case Qt::Key_2:
+        return QStringLiteral("track2");
+    case Qt::Key_3:
+        return QStringLiteral("track3");
+    case Qt::Key_4:
+        return QStringLiteral("track4");
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("valid");
+    case Qt::Key_Escape:
+        return QStringLiteral("power");
+    default:
+        return QString();
+    }
+}
+
+QString describe(const QVariantList& list)
+{
+    QStringList items;
+    for (const QVariant& item : list)
+        items.append(QString::number(item.toInt()));
+    return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+} // namespace
+
+std::unique_ptr<SimulatorPlatform> SimulatorPlatform::create()
+{
+    if (!Platform::isSimulated())
+        return nullptr;
+    return std::unique_ptr<SimulatorPlatform>(new SimulatorPlatform());
+}
+
+SimulatorPlatform::SimulatorPlatform()
+{
+    seed();
+    m_wheel = std::make_unique<SimInputDevice>(CantoraHardwareFactory::rotaryDevice());
+    if (!m_wheel->isOpen())
+        qWarning() << Q_FUNC_INFO << "Simulator: no wheel device at" << m_wheel->path();
+
+    const QString path = controlPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0) {
+        qWarning() << Q_FUNC_INFO << "Simulator: cannot make the control FIFO" << path << strerror(errno);
+        return;
+    }
+    m_control = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (m_control < 0)
+        qWarning() << Q_FUNC_INFO << "Simulator: cannot open the control FIFO" << path << strerror(errno);
+}
+
+SimulatorPlatform::~SimulatorPlatform()
+{
+    if (m_control >= 0)
+        ::close(m_control);
+    QFile::remove(controlPath());
+}
+
+QString SimulatorPlatform::controlPath()
+{
+    return Platform::root() + QStringLiteral("/sim/control");
+}
+
+void SimulatorPlatform::seed()
+{
+    SimBacklight::createDefault();
+    // The product theme, once it is compiled in, is copied out for the user to edit; an edited one is
+    // kept.
+    const QString theme = Platform::path(QStringLiteral("/app/light.theme"));
+    const QString themeResource = QStringLiteral(":/themes/light.theme");
+    if (QFile::exists(themeResource) && !QFile::exists(theme)) {
+        QDir().mkpath(QFileInfo(theme).absolutePath());
+        if (QFile::copy(themeResource, theme))
+            QFile::setPermissions(
+                theme, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+}
+
+std::unique_ptr<SimulatorHooks> SimulatorPlatform::attach()
+{
+    return std::make_unique<SimulatorHooks>(this);
+}
+
+bool SimulatorPlatform::press(const QString& name, bool down)
+{
+    const CantoraHardwareFactory::GpioLine* row = CantoraHardwareFactory::button(name);
+    SimGpio* gpio = HardwareBackends::simulatedGpio();
+    if (!row || !gpio)
+        return false;
+    // An active-low switch pulls its line down when pressed.
+    const bool high = down != row->activeLow;
+    return gpio->injectEvent(
+        row->chip, int(row->line), high ? GPIOD_LINE_EVENT_RISING_EDGE : GPIOD_LINE_EVENT_FALLING_EDGE);
+}
+
+bool SimulatorPlatform::wheel(int steps)
+{
+    if (!m_wheel || !m_wheel->isOpen())
+        return false;
+    for (int i = 0; i < qAbs(steps); ++i)
+        if (!m_wheel->writeStep(steps > 0 ? 1 : -1))
+            return false;
+    return true;
+}
+
+SimulatorHooks::SimulatorHooks(SimulatorPlatform* platform)
+    : m_platform(platform)
+{
+    if (platform->m_control >= 0) {
+        m_notifier = new QSocketNotifier(platform->m_control, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &SimulatorHooks::onControlReadable);
+    }
+    qApp->installEventFilter(this);
+    if (const EventManager* bus = EventManager::ConstInstance()) {
+        connect(bus, &EventManager::eventTrigged, this,
+            [](const QVariantList& list) { qInfo().noquote() << "Simulator event" << describe(list); });
+    }
+    QTimer::singleShot(0, this, []() { qInfo().noquote() << "Simulator ready"; });
+}
+
+SimulatorHooks::~SimulatorHooks()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void SimulatorHooks::onControlReadable()
+{
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = ::read(m_platform->m_control, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        m_pending.append(buffer, int(n));
+    }
+    int end;
+    while ((end = m_pending.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
+        m_pending.remove(0, end + 1);
+        if (!line.isEmpty())
+            runCommand(line);
+    }
+}
+
+void SimulatorHooks::runCommand(const QString& line)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString command = words.value(0);
+    bool ok = words.size() == 2;
+    if (ok && (command == QLatin1String("press") || command == QLatin1String("release"))) {
+        ok = m_platform->press(words.at(1), command == QLatin1String("press"));
+    } else if (ok && command == QLatin1String("wheel")) {
+        const int steps = words.at(1).toInt(&ok);
+        ok = ok && m_platform->wheel(steps);
+    } else if (ok && command == QLatin1String("exit")) {
+        const int code = words.at(1).toInt(&ok);
+        if (ok)
+            QCoreApplication::exit(code);
+    } else {
+        ok = false;
+    }
+    if (ok)
+        qInfo().noquote() << "Simulator command" << line;
+    else
+        qWarning().noquote() << "Simulator command refused:" << line;
+}
+
+bool SimulatorHooks::eventFilter(QObject* watched, QEvent* event)
+{
+    // An application-wide filter sees a key at its first receiver (the window) and, unconsumed, at
+    // every widget it propagates to: mapped keys are taken at the first sight.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool down = event->type() == QEvent::KeyPress;
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            if (down)
+                m_platform->wheel(key->key() == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+        const QString name = keyButton(key->key());
+        if (name.isEmpty())
+            break;
+        // A held key is a held switch: the repeats would be presses of their own.
+        if (!key->isAutoRepeat())
+            m_platform->press(name, down);
+        return true;
+    }
+    case QEvent::Wheel: {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0)
+            m_platform->wheel(delta > 0 ? 1 : -1);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
