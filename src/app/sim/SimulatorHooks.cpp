@@ -1,5 +1,7 @@
 #include "SimulatorHooks.h"
 
+#include "AbstractTrack.h"
+#include "AudioManager.h"
 #include "CantoraHardwareFactory.h"
 #include "EventManager.h"
 #include "HardwareBackends.h"
@@ -155,6 +157,36 @@ SimulatorHooks::SimulatorHooks(SimulatorPlatform* platform)
             [](const QVariantList& list) { qInfo().noquote() << "Simulator event" << describe(list); });
     }
     QTimer::singleShot(0, this, []() { qInfo().noquote() << "Simulator ready"; });
+    // The engine makes its tracks and starts their loads on its own schedule: a cheap look every few
+    // milliseconds until they are all in memory.
+    m_loadWatch = new QTimer(this);
+    connect(m_loadWatch, &QTimer::timeout, this, &SimulatorHooks::checkTracksLoaded);
+    m_loadWatch->start(5);
+}
+
+void SimulatorHooks::checkTracksLoaded()
+{
+    const AudioManager* engine = AudioManager::ConstInstance();
+    if (!engine)
+        return;
+    int tracks = 0;
+    for (uint i = 0; i < uint(AudioManager::TrackCount); ++i) {
+        const AbstractTrack* track = engine->track(i);
+        if (!track)
+            continue;
+        if (!track->isLoaded())
+            return;
+        ++tracks;
+    }
+    // A project without tracks has nothing to wait for; a minute is longer than any load.
+    if (tracks == 0 && ++m_emptyLooks < 12000)
+        return;
+    if (tracks == 0) {
+        m_loadWatch->stop();
+        return;
+    }
+    m_loadWatch->stop();
+    qInfo().noquote() << "Simulator tracks loaded" << tracks;
 }
 
 SimulatorHooks::~SimulatorHooks()
@@ -209,6 +241,12 @@ bool SimulatorHooks::eventFilter(QObject* watched, QEvent* event)
     // An application-wide filter sees a key at its first receiver (the window) and, unconsumed, at
     // every widget it propagates to: mapped keys are taken at the first sight.
     switch (event->type()) {
+    case QEvent::Paint:
+        if (!m_painted && watched->isWidgetType()) {
+            m_painted = true;
+            qInfo().noquote() << "Simulator first paint";
+        }
+        break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
