@@ -32,7 +32,8 @@ trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
   n=90
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$(( n + 1 )); done
-  Xvfb ":$n" -screen 0 1280x540x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: a restart closes the last client for a moment, which would reset the server under it.
+  Xvfb ":$n" -screen 0 1280x540x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=":$n"
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done

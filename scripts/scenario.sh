@@ -83,7 +83,8 @@ start() {
   # A display number nobody holds.
   local n=90
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$(( n + 1 )); done
-  setsid Xvfb ":$n" -screen 0 1280x540x24 -nolisten tcp >"$state/xvfb.log" 2>&1 </dev/null &
+  # -noreset: a restart closes the last client for a moment, which would reset the server under it.
+  setsid Xvfb ":$n" -screen 0 1280x540x24 -nolisten tcp -noreset >"$state/xvfb.log" 2>&1 </dev/null &
   echo $! >"$state/xvfb.pid"
   echo ":$n" >"$state/display"
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done

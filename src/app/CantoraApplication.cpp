@@ -107,6 +107,8 @@ void CantoraApplication::Initialize(QObject* parent)
     qInfo() << Q_FUNC_INFO << " Instance created";
 }
 
+// Not the shared singleton helper: the application object reports a missing instance at info level
+// and announces its deletion before the tear-down it starts.
 void CantoraApplication::Deinitialize()
 {
     if (!s_instance) {

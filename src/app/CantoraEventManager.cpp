@@ -3,6 +3,7 @@
 #include "AbstractHardwareButton.h"
 #include "AbstractHardwareRotaryEncoder.h"
 #include "HardwareObjectManager.h"
+#include "SingletonSupport.h"
 
 #include <QDebug>
 
@@ -27,24 +28,17 @@ CantoraEventManager::~CantoraEventManager() = default;
 
 void CantoraEventManager::Initialize(QObject* parent)
 {
-    if (s_instance) {
-        qWarning() << Q_FUNC_INFO << "Try to initialize a singleton that already have an instance";
-        return;
-    }
-    s_instance = new CantoraEventManager(parent);
-    qInfo() << Q_FUNC_INFO << " Instance created";
+    // The bus's instance pointer is the base's; the product's manager is the only one to set it.
+    auto* instance = static_cast<CantoraEventManager*>(s_instance);
+    SingletonSupport::initialize(instance, Q_FUNC_INFO, parent);
+    s_instance = instance;
 }
 
 void CantoraEventManager::Deinitialize()
 {
-    if (!s_instance) {
-        qWarning() << Q_FUNC_INFO << "Can't delete singleton that not exist";
-        return;
-    }
-    EventManager* instance = s_instance;
+    auto* instance = static_cast<CantoraEventManager*>(s_instance);
     s_instance = nullptr;
-    delete instance;
-    qInfo() << Q_FUNC_INFO << " Instance deleted";
+    SingletonSupport::deinitialize(instance, Q_FUNC_INFO);
 }
 
 EventType::Type CantoraEventManager::typeOf(const QString& name)

@@ -27,6 +27,9 @@ class CantoraEventManager : public EventManager
 public:
     static constexpr int NavigationLongPressMs = 250;
 
+    explicit CantoraEventManager(QObject* parent);
+    ~CantoraEventManager() override;
+
     static void Initialize(QObject* parent);
     static void Deinitialize();
 
@@ -40,9 +43,6 @@ private slots:
     void onHardwareObjectRemoved(const HardwareObject* object);
 
 private:
-    explicit CantoraEventManager(QObject* parent);
-    ~CantoraEventManager() override;
-
     void emitList(const QVariantList& list);
 
     struct Entry
