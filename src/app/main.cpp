@@ -1,6 +1,7 @@
 #include "CantoraApplication.h"
 #include "ProgramEntry.h"
 #include "sim/SimulatorHooks.h"
+#include "sim/SimulatorPlatform.h"
 
 #include <QApplication>
 #include <QDebug>
