@@ -7,6 +7,8 @@
 #include "CantoraScreenManager.h"
 #include "EventManager.h"
 #include "HardwareBackends.h"
+#include "HardwareObject.h"
+#include "HardwareObjectManager.h"
 #include "LogCapture.h"
 #include "Persistence.h"
 #include "TestMain.h"
@@ -134,6 +136,29 @@ private slots:
         QVERIFY(m_wheel.writeStep(-1));
         QTRY_COMPARE_WITH_TIMEOUT(lists.size(), 2, 3000);
         QCOMPARE(lists.at(1).at(0).toList(), (QVariantList { 10, -1 }));
+    }
+
+    void withoutPanelItStartsAndSaysNothing()
+    {
+        // A registry made first, which the application then keeps, and in which the panel never stays.
+        HardwareObjectManager::Initialize(nullptr);
+        HardwareObjectManager* registry = HardwareObjectManager::Instance();
+        connect(registry, &HardwareObjectManager::hardwareObjectAdded, this,
+            [registry](const HardwareObject* object) {
+                if (object->name() == QLatin1String("panel"))
+                    registry->removeObject(const_cast<HardwareObject*>(object));
+            });
+        LogCapture log;
+        CantoraApplication::Initialize(nullptr);
+        QVERIFY(CantoraApplication::Instance());
+        QVERIFY(!registry->objectByName(QStringLiteral("panel")));
+        QVERIFY(ScreenManager::Instance());
+        QVERIFY(!ScreenManager::Instance()->parentWidget());
+        for (const LogCapture::Entry& entry : log.entries())
+            if (entry.type != QtDebugMsg && entry.type != QtInfoMsg)
+                QVERIFY2(
+                    !entry.message.contains(QLatin1String("CantoraApplication")), qPrintable(entry.message));
+        CantoraApplication::Deinitialize();
     }
 
     void tearDownWaitsForARunningWorkerAndStillWritesFiles()
