@@ -73,7 +73,10 @@ start() {
   done
   [ -x "$app" ] || die "no program at $app (build it first)"
   if alive app || alive xvfb; then die "a run is already started in $state (stop it first)"; fi
-  rm -rf "$state"
+  # Only what an earlier run of the driver left here; a root given with --root is kept as it is.
+  mkdir -p "$state"
+  (cd "$state" && rm -rf alsa jack root-dir app.log app.pid app.status played.raw capture.raw display root \
+    xvfb.log xvfb.pid jack.log)
   mkdir -p "$state/alsa"
   [ -n "$root" ] || root="$state/root-dir"
   mkdir -p "$root"
