@@ -44,7 +44,7 @@ class TestWheelNavigationController : public QObject
         m_window = std::make_unique<QWidget>();
         m_widgets.clear();
         m_trace.clear();
-        const QStringList tokens = spec.split(' ', QString::SkipEmptyParts);
+        const QStringList tokens = spec.split(' ', Qt::SkipEmptyParts);
         for (int i = 0; i < tokens.size(); ++i) {
             const QString& token = tokens.at(i);
             auto* widget
@@ -82,7 +82,7 @@ class TestWheelNavigationController : public QObject
     QString run(const QString& script)
     {
         QStringList results;
-        for (const QString& token : script.split(' ', QString::SkipEmptyParts)) {
+        for (const QString& token : script.split(' ', Qt::SkipEmptyParts)) {
             const int event = eventOf(token);
             if (event >= 0) {
                 results << (m_navigation->handle(event) ? "1" : "0");
@@ -492,7 +492,7 @@ private slots:
         build(widgets);
         run(script);
         QList<InteractiveWidget*> list;
-        for (const QString& name : newOrder.split(' ', QString::SkipEmptyParts))
+        for (const QString& name : newOrder.split(' ', Qt::SkipEmptyParts))
             list << named(name);
         m_trace.clear();
         traceSignals();
