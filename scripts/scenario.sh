@@ -17,6 +17,8 @@
 #   screenshot FILE                       the panel as a PNG
 #   log                                   the program's log so far
 #   expect-log TEXT [TIMEOUT_MS]          waits (5000 ms) for a log line holding TEXT; fails without it
+#   pause | resume                        holds long work (loads, exports, copies, mixes) at its next
+#                                         step, or lets it go on
 #   exit CODE                             ends the program's event loop with CODE
 #   wait-exit                             waits for the program to end and prints its exit status
 #   kill                                  SIGKILL to the program
@@ -172,6 +174,8 @@ case "$cmd" in
   expect-log)
     [ $# -ge 1 ] || die "expect-log TEXT [TIMEOUT_MS]"
     wait_for_log "$1" "${2:-5000}" || die "no log line with '$1' within ${2:-5000} ms" ;;
+  pause) control "pause close" ;;
+  resume) control "pause open" ;;
   exit) [[ ${1:-} =~ ^-?[0-9]+$ ]] || die "exit CODE"; control "exit $1" ;;
   wait-exit)
     for _ in $(seq 1200); do [ -f "$state/app.status" ] && break; sleep 0.05; done

@@ -1,5 +1,7 @@
 #include "StorageUtils.h"
 
+#include "PauseGate.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -89,6 +91,7 @@ QStringList StorageUtils::Copy(
         return conflicts;
     }
     for (const QString& sourcePath : sources) {
+        PauseGate::Pass();
         const QString cleanSource = normalised(sourcePath);
         if (cleanSource.isEmpty()) {
             qWarning() << Q_FUNC_INFO << "Source is not an absolute path" << sourcePath;
@@ -195,6 +198,7 @@ QStringList StorageUtils::CheckDestinationConflict(const QStringList& sources, c
 void StorageUtils::Erase(const QStringList& paths)
 {
     for (const QString& path : paths) {
+        PauseGate::Pass();
         const QString cleanPath = normalised(path);
         if (cleanPath.isEmpty()) {
             qWarning() << Q_FUNC_INFO << "Refuse to delete a path that is not absolute" << path;

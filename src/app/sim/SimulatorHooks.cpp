@@ -3,6 +3,7 @@
 #include "AbstractTrack.h"
 #include "AudioManager.h"
 #include "EventManager.h"
+#include "PauseGate.h"
 #include "SimulatorPlatform.h"
 
 #include <QCoreApplication>
@@ -132,6 +133,14 @@ void SimulatorHooks::runCommand(const QString& line)
     } else if (ok && command == QLatin1String("wheel")) {
         const int steps = words.at(1).toInt(&ok);
         ok = ok && m_platform->wheel(steps);
+    } else if (ok && command == QLatin1String("pause")) {
+        // Holds the long work (loads, exports, copies, mixes) at its next step, or lets it go on.
+        if (words.at(1) == QLatin1String("close"))
+            PauseGate::Close();
+        else if (words.at(1) == QLatin1String("open"))
+            PauseGate::Open();
+        else
+            ok = false;
     } else if (ok && command == QLatin1String("exit")) {
         const int code = words.at(1).toInt(&ok);
         if (ok)

@@ -40,6 +40,10 @@ s wait 500
 size2=$(stat -c %s "$CANTORA_SCENARIO/played.raw" 2>/dev/null || echo 0)
 [ "$size2" -gt "$size1" ] || fail "nothing played ($size1 then $size2 bytes)"
 
+# The driver's hold on long work reaches the program.
+s pause && s expect-log "Simulator command pause close" || fail "pause"
+s resume && s expect-log "Simulator command pause open" || fail "resume"
+
 # Restart: everything again, inputs included.
 s exit 2 && s expect-log "Restarting app" || fail "restart"
 s expect-log "Application session restarted at " 10000 || fail "restart line"
