@@ -5,6 +5,7 @@
 #include "ButtonController.h"
 #include "CantoraWidgetFactory.h"
 #include "DialogControllerMessage.h"
+#include "DialogParts.h"
 #include "EmbeddedButton.h"
 #include "EmbeddedClickableLabel.h"
 #include "Project.h"
@@ -25,17 +26,6 @@ namespace {
 constexpr int BarHeight = 60;
 
 CantoraTopBar::FlushFunction s_flush = &CantoraTopBar::flushStorageRoot;
-
-QWidget* holder(const QString& name, const QString& layoutName, QWidget* parent, QVBoxLayout** layout)
-{
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(name);
-    *layout = new QVBoxLayout(widget);
-    (*layout)->setObjectName(layoutName);
-    (*layout)->setSpacing(0);
-    (*layout)->setContentsMargins(0, 0, 0, 0);
-    return widget;
-}
 } // namespace
 
 CantoraTopBar::CantoraTopBar(QWidget* parent, const MainPalette* palette)
@@ -51,19 +41,20 @@ CantoraTopBar::CantoraTopBar(QWidget* parent, const MainPalette* palette)
     QVBoxLayout* menuLayout = nullptr;
     QVBoxLayout* usbLayout = nullptr;
     QVBoxLayout* saveLayout = nullptr;
-    grid->addWidget(
-        holder(QStringLiteral("widgetMenu"), QStringLiteral("verticalLayout"), this, &menuLayout), 0, 0);
+    grid->addWidget(DialogParts::makeHolder(
+                        QStringLiteral("widgetMenu"), QStringLiteral("verticalLayout"), this, &menuLayout),
+        0, 0);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
     m_labelName = new EmbeddedClickableLabel(this);
     m_labelName->setObjectName(QStringLiteral("labelName"));
     m_labelName->setAlignment(Qt::AlignCenter);
     grid->addWidget(m_labelName, 0, 2);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
-    QWidget* usbHolder
-        = holder(QStringLiteral("widgetUsb"), QStringLiteral("verticalLayout_3"), this, &usbLayout);
+    QWidget* usbHolder = DialogParts::makeHolder(
+        QStringLiteral("widgetUsb"), QStringLiteral("verticalLayout_3"), this, &usbLayout);
     grid->addWidget(usbHolder, 0, 4);
-    QWidget* saveHolder
-        = holder(QStringLiteral("widgetSave"), QStringLiteral("verticalLayout_2"), this, &saveLayout);
+    QWidget* saveHolder = DialogParts::makeHolder(
+        QStringLiteral("widgetSave"), QStringLiteral("verticalLayout_2"), this, &saveLayout);
     grid->addWidget(saveHolder, 0, 5);
     BarPalette::apply(this, m_palette);
 

@@ -1,7 +1,7 @@
 #include "DialogWidgetLoading.h"
 
 #include "CantoraWidgetFactory.h"
-#include "DialogTexts.h"
+#include "DialogParts.h"
 #include "EmbeddedButton.h"
 #include "EmbeddedIcon.h"
 
@@ -14,14 +14,8 @@ DialogWidgetLoading::DialogWidgetLoading(const QString& text, bool cancellable, 
     : QWidget(parent)
     , m_cancellable(cancellable)
 {
-    setObjectName(QStringLiteral("DialogWidgetLoading"));
-    setMinimumSize(100, 100);
-    auto* grid = new QGridLayout(this);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setSpacing(10);
-    grid->setContentsMargins(4, 4, 4, 4);
-    m_labelMessage = DialogTexts::makeLabel(QStringLiteral("labelMessage"), text, this);
-    m_labelMessage->setWordWrap(true);
+    QGridLayout* grid = DialogParts::makeContentGrid(this, QStringLiteral("DialogWidgetLoading"), 10);
+    m_labelMessage = DialogParts::makeMessageLabel(text, this);
     grid->addWidget(m_labelMessage, 0, 0, 1, 3);
 
     auto* iconRow = new QHBoxLayout();
@@ -48,12 +42,9 @@ DialogWidgetLoading::DialogWidgetLoading(const QString& text, bool cancellable, 
     buttonRow->setSpacing(6);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_widgetButton = new QWidget(this);
-    m_widgetButton->setObjectName(QStringLiteral("widgetButton"));
-    auto* buttonLayout = new QVBoxLayout(m_widgetButton);
-    buttonLayout->setObjectName(QStringLiteral("verticalLayout"));
-    buttonLayout->setSpacing(0);
-    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* buttonLayout = nullptr;
+    m_widgetButton = DialogParts::makeHolder(
+        QStringLiteral("widgetButton"), QStringLiteral("verticalLayout"), this, &buttonLayout);
     m_cancelButton = CantoraWidgetFactory::MakeCancelButton(m_widgetButton);
     buttonLayout->addWidget(m_cancelButton);
     buttonRow->addWidget(m_widgetButton);

@@ -1,7 +1,7 @@
 #include "DialogWidgetMessage.h"
 
 #include "CantoraWidgetFactory.h"
-#include "DialogTexts.h"
+#include "DialogParts.h"
 #include "EmbeddedButton.h"
 #include "FontManager.h"
 
@@ -12,27 +12,18 @@
 DialogWidgetMessage::DialogWidgetMessage(const QString& text, int button, QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("DialogWidgetMessage"));
-    setMinimumSize(100, 100);
-    auto* grid = new QGridLayout(this);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setSpacing(10);
-    grid->setContentsMargins(4, 4, 4, 4);
-    m_labelMessage = DialogTexts::makeLabel(QStringLiteral("labelMessage"), text, this);
-    m_labelMessage->setWordWrap(true);
+    QGridLayout* grid = DialogParts::makeContentGrid(this, QStringLiteral("DialogWidgetMessage"), 10);
+    m_labelMessage = DialogParts::makeMessageLabel(text, this);
     grid->addWidget(m_labelMessage, 0, 0, 1, 3);
-    m_labelTimeout = DialogTexts::makeLabel(QStringLiteral("labelTimeout"), QString(), this);
+    m_labelTimeout = DialogParts::makeLabel(QStringLiteral("labelTimeout"), QString(), this);
     if (const FontManager* fonts = FontManager::ConstInstance())
         m_labelTimeout->setFont(fonts->font(1, false));
     m_labelTimeout->hide();
     grid->addWidget(m_labelTimeout, 1, 0, 1, 3);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 0);
-    auto* widgetButton = new QWidget(this);
-    widgetButton->setObjectName(QStringLiteral("widgetButton"));
-    auto* buttonLayout = new QVBoxLayout(widgetButton);
-    buttonLayout->setObjectName(QStringLiteral("verticalLayout"));
-    buttonLayout->setSpacing(0);
-    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* buttonLayout = nullptr;
+    QWidget* widgetButton = DialogParts::makeHolder(
+        QStringLiteral("widgetButton"), QStringLiteral("verticalLayout"), this, &buttonLayout);
     if (button == Validate)
         m_button = CantoraWidgetFactory::MakeValidButton(widgetButton);
     else if (button == Cancel)
@@ -43,7 +34,7 @@ DialogWidgetMessage::DialogWidgetMessage(const QString& text, int button, QWidge
     }
     grid->addWidget(widgetButton, 2, 1);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 2);
-    m_labelAck = DialogTexts::makeHintLabel(QStringLiteral("labelAck"), this);
+    m_labelAck = DialogParts::makeHintLabel(QStringLiteral("labelAck"), this);
     grid->addWidget(m_labelAck, 3, 0, 1, 3);
 }
 
