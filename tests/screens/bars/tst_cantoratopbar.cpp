@@ -160,6 +160,8 @@ private slots:
         QTest::newRow("a take, project unchanged") << "take" << true;
         QTest::newRow("another project, then its change") << "another" << true;
         QTest::newRow("another project, unchanged") << "old changed" << false;
+        // The engine empties its list at the project change after the bar has looked at it.
+        QTest::newRow("a take, then another project") << "take then another" << false;
     }
     void saveButton()
     {
@@ -213,6 +215,11 @@ private slots:
             QVERIFY(projects->openProject(QUuid(QString::fromLatin1(StoredB))));
             QVERIFY(!bar.isSaveButtonVisible());
             projects->currentProject()->setName(QStringLiteral("B2"));
+        } else if (step == QLatin1String("take then another")) {
+            record();
+            QVERIFY(bar.isSaveButtonVisible());
+            QVERIFY(projects->openProject(QUuid(QString::fromLatin1(StoredB))));
+            QTRY_VERIFY(engine->recordedTracks().isEmpty());
         } else if (step == QLatin1String("old changed")) {
             QSignalSpy gone(project, &QObject::destroyed);
             QVERIFY(projects->openProject(QUuid(QString::fromLatin1(StoredB))));
