@@ -1,6 +1,13 @@
 #include "CantoraApplication.h"
 
-#include "AbstractBar.h"
+#include "CantoraBottomBar.h"
+#include "CantoraFontManager.h"
+#include "CantoraThemeManager.h"
+#include "CantoraTopBar.h"
+#include "IconResources.h"
+#include "MainPalette.h"
+#include "DialogControllerMessage.h"
+#include "UpdateResultMessage.h"
 #include "AbstractHardwarePanel.h"
 #include "AudioInterfaceManager.h"
 #include "AudioManager.h"
@@ -48,15 +55,18 @@ CantoraApplication::CantoraApplication(QObject* parent)
     CantoraTranslateManager::Initialize(this);
     SettingsManager::Initialize(this);
     HardwareObjectManager::Initialize(this);
-    // The product's fonts and theme ("light") take their place here, before anything draws.
+    CantoraFontManager::Initialize(this);
+    CantoraThemeManager::Initialize(this);
+    IconResources::Initialize();
 
     CantoraHardwareFactory::Make(this);
     StorageManager::Initialize(this);
     ProjectManager::Initialize(this);
 
-    // Plain bars until the product's top and bottom bars (palette "bar") exist.
-    auto* topBar = new AbstractBar();
-    auto* bottomBar = new AbstractBar();
+    const auto* barPalette = qobject_cast<const MainPalette*>(
+        ThemeManager::ConstInstance()->palette(QStringLiteral("bar")));
+    auto* topBar = new CantoraTopBar(nullptr, barPalette);
+    auto* bottomBar = new CantoraBottomBar(nullptr, barPalette);
     CantoraScreenManager::Initialize(topBar, bottomBar, nullptr);
 
     // Without a panel nothing is shown; the device has one, so this is not worth a log line.
@@ -70,8 +80,9 @@ CantoraApplication::CantoraApplication(QObject* parent)
     CantoraEventManager::Initialize(this);
     CantoraScreenManager::Instance()->connectEventManager(EventManager::ConstInstance());
 
-    // The stem manager, the start screen as the root of the stack and the report of a finished system
-    // update come here, in that order; until then the stack stays empty.
+    // The stem manager and the start screen as the root of the stack come here, in that order; until
+    // then the stack is empty below the update's message.
+    showUpdateResult();
 
     AudioInterfaceManager::Initialize(this);
     AudioManager::Initialize(this);
@@ -89,12 +100,19 @@ CantoraApplication::~CantoraApplication()
     CantoraScreenManager::Deinitialize();
     ProjectManager::Deinitialize();
     StorageManager::Deinitialize();
-    // The product's theme and fonts go here, in that order.
+    CantoraThemeManager::Deinitialize();
+    CantoraFontManager::Deinitialize();
     HardwareObjectManager::Deinitialize();
     SettingsManager::Deinitialize();
     CantoraTranslateManager::Deinitialize();
     CantoraPersistence::Deinitialize();
     // The hardware objects and the codec are this object's children: QObject deletes them after this.
+}
+
+void CantoraApplication::showUpdateResult()
+{
+    if (DialogControllerMessage* message = UpdateResultMessage::take())
+        ScreenManager::Instance()->pushController(message);
 }
 
 void CantoraApplication::Initialize(QObject* parent)

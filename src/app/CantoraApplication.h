@@ -30,5 +30,8 @@ private:
     explicit CantoraApplication(QObject* parent);
     ~CantoraApplication() override;
 
+    // The message of a system update applied before this start, over the first screen; once.
+    void showUpdateResult();
+
     static CantoraApplication* s_instance;
 };

@@ -2,7 +2,9 @@
 
 #include "AbstractHardwareButton.h"
 #include "AbstractHardwareRotaryEncoder.h"
+#include "CantoraTopBar.h"
 #include "HardwareObjectManager.h"
+#include "ScreenManager.h"
 #include "SingletonSupport.h"
 
 #include <QDebug>
@@ -10,8 +12,14 @@
 CantoraEventManager::CantoraEventManager(QObject* parent)
     : EventManager(parent)
 {
-    // The product's top bar (its save, menu and title signals) comes with the look-and-dialogs work;
-    // until then the bars are plain and give no list.
+    if (auto* bar = qobject_cast<CantoraTopBar*>(ScreenManager::Instance() ? ScreenManager::Instance()->topBar() : nullptr)) {
+        connect(bar, &CantoraTopBar::saveClicked, this,
+            [this] { emit eventTrigged({ int(EventType::SaveClicked) }); });
+        connect(bar, &CantoraTopBar::menuClicked, this,
+            [this] { emit eventTrigged({ int(EventType::MenuClicked) }); });
+        connect(bar, &CantoraTopBar::textClicked, this,
+            [this] { emit eventTrigged({ int(EventType::TextClicked) }); });
+    }
 
     HardwareObjectManager* registry = HardwareObjectManager::Instance();
     if (!registry)

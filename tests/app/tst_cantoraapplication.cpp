@@ -3,6 +3,10 @@
 #include "AbstractScreenWidget.h"
 #include "AudioTestEnvironment.h"
 #include "CantoraApplication.h"
+#include "CantoraBottomBar.h"
+#include "CantoraPersistence.h"
+#include "CantoraTopBar.h"
+#include "DialogControllerMessage.h"
 #include "CantoraHardwareFactory.h"
 #include "CantoraScreenManager.h"
 #include "EventManager.h"
@@ -136,6 +140,35 @@ private slots:
         QVERIFY(m_wheel.writeStep(-1));
         QTRY_COMPARE_WITH_TIMEOUT(lists.size(), 2, 3000);
         QCOMPARE(lists.at(1).at(0).toList(), (QVariantList { 10, -1 }));
+    }
+
+    // The product bars are in the window, their buttons give the bus's lists, and a finished update's
+    // report is shown over the first screen and then gone from the application directory.
+    void productBarsAndTheUpdateReport()
+    {
+        CantoraPersistence::Initialize(nullptr);
+        const QString report = Persistence::ConstInstance()->appFilePath(QStringLiteral("update.result"));
+        CantoraPersistence::Deinitialize();
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[update]\nstatus=success\n");
+        file.close();
+
+        CantoraApplication::Initialize(nullptr);
+        QCoreApplication::processEvents();
+        QVERIFY(!QFile::exists(report));
+        QVERIFY(qobject_cast<DialogControllerMessage*>(ScreenManager::Instance()->currentController()));
+        auto* top = qobject_cast<CantoraTopBar*>(ScreenManager::Instance()->topBar());
+        QVERIFY(top);
+        QVERIFY(qobject_cast<CantoraBottomBar*>(ScreenManager::Instance()->bottomBar()));
+        QSignalSpy lists(EventManager::Instance(), &EventManager::eventTrigged);
+        emit top->saveClicked();
+        emit top->menuClicked();
+        emit top->textClicked();
+        QCOMPARE(lists.size(), 3);
+        QCOMPARE(lists.at(0).at(0).toList(), (QVariantList { 1 }));
+        QCOMPARE(lists.at(1).at(0).toList(), (QVariantList { 2 }));
+        QCOMPARE(lists.at(2).at(0).toList(), (QVariantList { 3 }));
     }
 
     void withoutPanelItStartsAndSaysNothing()

@@ -153,12 +153,13 @@ private slots:
         }
         QCOMPARE(created,
             QStringList({ "CantoraPersistence", "CantoraTranslateManager", "SettingsManager",
-                "HardwareObjectManager", "StorageManager", "ProjectManager", "CantoraScreenManager",
+                "HardwareObjectManager", "CantoraFontManager", "CantoraThemeManager", "StorageManager", "ProjectManager", "CantoraScreenManager",
                 "CantoraEventManager", "AudioInterfaceManager", "AudioManager", "CantoraApplication" }));
         QCOMPARE(deleted,
             QStringList(
                 { "CantoraApplication", "AudioInterfaceManager", "AudioManager", "CantoraEventManager",
-                    "CantoraScreenManager", "ProjectManager", "StorageManager", "HardwareObjectManager",
+                    "CantoraScreenManager", "ProjectManager", "StorageManager", "CantoraThemeManager",
+                    "CantoraFontManager", "HardwareObjectManager",
                     "SettingsManager", "CantoraTranslateManager", "CantoraPersistence" }));
         const int started = indexOf(result.lines, QStringLiteral("Application name : Cantora"));
         QVERIFY(started > 0);

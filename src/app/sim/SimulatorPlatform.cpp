@@ -4,6 +4,7 @@
 #include "HardwareBackends.h"
 #include "Platform.h"
 #include "SimulatorHooks.h"
+#include "ThemeResources.h"
 #include "sim/SimBacklight.h"
 #include "sim/SimGpio.h"
 #include "sim/SimInputDevice.h"
@@ -60,8 +61,9 @@ QString SimulatorPlatform::controlPath()
 void SimulatorPlatform::seed()
 {
     SimBacklight::createDefault();
-    // The product theme, once it is compiled in, is copied out for the user to edit; an edited one is
-    // kept.
+    // The product theme is copied out for the user to edit, as the device's installer does; an edited
+    // one is kept.
+    ThemeResources::Initialize();
     const QString theme = Platform::path(QStringLiteral("/app/light.theme"));
     const QString themeResource = QStringLiteral(":/themes/light.theme");
     if (QFile::exists(themeResource) && !QFile::exists(theme)) {

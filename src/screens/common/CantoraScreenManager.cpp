@@ -1,5 +1,6 @@
 #include "CantoraScreenManager.h"
 
+#include "AbstractCantoraDialogController.h"
 #include "AbstractCantoraScreenController.h"
 #include "AudioManager.h"
 #include "EventManager.h"
@@ -75,7 +76,9 @@ void CantoraScreenManager::onAudioFinished()
             engine->play();
         return;
     }
-    if (!settings->autoNext())
+    // A dialog waits for an answer about the project shown now: moving on under it would act on a
+    // project the musician was never asked about.
+    if (!settings->autoNext() || qobject_cast<AbstractCantoraDialogController*>(currentController()))
         return;
     if (auto* controller = qobject_cast<AbstractCantoraScreenController*>(currentController()))
         controller->nextProjectWithSaveCheck();

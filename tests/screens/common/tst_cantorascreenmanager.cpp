@@ -7,6 +7,7 @@
 #include "AudioTestTools.h"
 #include "CantoraPersistence.h"
 #include "CantoraScreenManager.h"
+#include "DialogControllerMessage.h"
 #include "EventManager.h"
 #include "LogCapture.h"
 #include "Project.h"
@@ -187,7 +188,7 @@ private slots:
         QTest::addColumn<bool>("autoLoop");
         QTest::addColumn<bool>("autoNext");
         QTest::addColumn<int>("from");
-        QTest::addColumn<QString>("top"); // "screen", "plain" or "none"
+        QTest::addColumn<QString>("top"); // "screen", "plain", "dialog" or "none"
         QTest::addColumn<bool>("unsaved");
         QTest::addColumn<bool>("playing");
         QTest::addColumn<int>("to");
@@ -204,6 +205,10 @@ private slots:
         QTest::newRow("auto_next needs a pedal controller on top")
             << false << true << 0 << "plain" << false << false << 0;
         QTest::newRow("auto_next with an empty stack") << false << true << 0 << "none" << false << false << 0;
+        QTest::newRow("auto_loop still plays under a dialog")
+            << true << false << 0 << "dialog" << false << true << 0;
+        QTest::newRow("auto_next opens nothing under a dialog")
+            << false << true << 0 << "dialog" << false << false << 0;
         QTest::newRow("both off: nothing follows") << false << false << 1 << "screen" << false << false << 1;
     }
 
@@ -223,6 +228,8 @@ private slots:
             manager()->pushController(new TestScreenController);
         else if (top == "plain")
             manager()->pushController(new PlainController);
+        else if (top == "dialog")
+            manager()->pushController(new DialogControllerMessage(QStringLiteral("Message"), 0, 0));
         emit engine()->finished();
         QTEST(engine()->isPlaying(), "playing");
         QTEST(currentStoredIndex(), "to");
