@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -51,6 +53,31 @@ float peakOf(const float* values, quint64 count)
     for (float lane : lanes)
         peak = std::max(peak, lane);
     return peak;
+}
+
+// A vector of `count` floats whose storage comes from calloc (zeroed: glibc skips the clearing for
+// memory fresh from the kernel, which is most of a ten-second block) or malloc (left as it is).
+// QVector<float> itself clears every sample it is made with, a whole pass over memory that the
+// loaders overwrite at once. The header is QVector's own public array-data layout, allocated as
+// QArrayData::allocate does, so the vector frees and detaches it as any other.
+QVector<float> makeVector(int count, bool zeroed)
+{
+    using Data = QTypedArrayData<float>;
+    if (count <= 0)
+        return QVector<float>();
+    const size_t header = sizeof(QArrayData);
+    static_assert(sizeof(QArrayData) % alignof(float) == 0, "samples follow the header directly");
+    const size_t bytes = header + size_t(count) * sizeof(float);
+    void* memory = zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
+    if (!memory)
+        throw std::bad_alloc();
+    Data* data = static_cast<Data*>(memory);
+    data->ref.atomic.storeRelaxed(1);
+    data->size = count;
+    data->alloc = uint(count);
+    data->capacityReserved = 0;
+    data->offset = qptrdiff(header);
+    return QVector<float>(QArrayDataPointerRef<float> { data });
 }
 
 } // namespace
@@ -149,7 +176,20 @@ quint64 AbstractTrack::framesPerPointFor(quint64 nbFrames)
 
 AbstractTrack::tBlock AbstractTrack::allocateBlock(quint32 sampleRate)
 {
-    return std::make_shared<QVector<float>>(int(2 * blockFrames(sampleRate)), 0.0f);
+    return std::make_shared<QVector<float>>(makeVector(int(2 * blockFrames(sampleRate)), true));
+}
+
+AbstractTrack::tBlock AbstractTrack::allocateBlockToFill(quint32 sampleRate)
+{
+    return std::make_shared<QVector<float>>(makeVector(int(2 * blockFrames(sampleRate)), false));
+}
+
+void AbstractTrack::zeroTail(QVector<float>& block, quint64 filledFrames)
+{
+    const quint64 size = quint64(block.size());
+    const quint64 filled = std::min(size, 2 * filledFrames);
+    if (filled < size)
+        std::memset(block.data() + filled, 0, size_t(size - filled) * sizeof(float));
 }
 
 void AbstractTrack::updatePeaks(

@@ -14,6 +14,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -88,6 +89,20 @@ inline QVector<float> trackFrames(const AbstractTrack& track, quint64 count = ~q
         left -= n;
     }
     return frames;
+}
+
+// True when every sample of the last block beyond the track's length is 0: loaders fill blocks
+// whose memory may hold anything and clear only the tail they leave.
+inline bool tailIsZero(const AbstractTrack& track)
+{
+    const auto blocks = track.blocks();
+    const auto info = track.trackInfo();
+    if (blocks.isEmpty() || !info)
+        return false;
+    const quint64 perBlock = AbstractTrack::blockFrames(info->sampleRate);
+    const quint64 inLast = info->nbFrames - perBlock * quint64(blocks.size() - 1);
+    const QVector<float>& last = *blocks.last();
+    return std::all_of(last.cbegin() + int(2 * inLast), last.cend(), [](float v) { return v == 0.0f; });
 }
 
 inline QVector<float> readWav(const QString& path, SF_INFO* infoOut = nullptr)

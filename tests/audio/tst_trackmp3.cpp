@@ -61,6 +61,7 @@ private slots:
         if (rate == 44100) {
             QCOMPARE(track.blocks().size(), 2);
             QCOMPARE(track.blocks().first()->size(), 2 * 441000);
+            QVERIFY(tailIsZero(track));
         }
         AbstractTrack::tTrackInfo probed;
         QVERIFY(TrackMp3::probeInfo(file, probed));

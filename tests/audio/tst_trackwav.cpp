@@ -52,6 +52,15 @@ int loaderDestroyed(const CantoraTest::LogCapture& log)
     return count;
 }
 
+// How long deleting the track takes: its bounded waits for workers that do not stop.
+qint64 millisecondsToDelete(AbstractTrack* track)
+{
+    QElapsedTimer timer;
+    timer.start();
+    delete track;
+    return timer.elapsed();
+}
+
 } // namespace
 
 class TestTrackWav : public QObject
@@ -120,6 +129,7 @@ private slots:
         QCOMPARE(track.blocks().size(), 2);
         QCOMPARE(track.blocks()[0]->size(), 2 * 480000);
         QCOMPARE(track.blocks()[1]->size(), 2 * 480000);
+        QVERIFY(tailIsZero(track));
         QCOMPARE(track.loadedFrames(), quint64(480001));
         QCOMPARE(track.trackInfo()->nbFrames, quint64(480001));
         QCOMPARE(track.framesPerPoint(), quint64(376));
@@ -328,10 +338,7 @@ private slots:
         QVERIFY(track->exportTo(out));
         QVERIFY(StalledFileIo::waitUntilStalled(10000));
         CantoraTest::LogCapture log;
-        QElapsedTimer timer;
-        timer.start();
-        delete track;
-        const qint64 waited = timer.elapsed();
+        const qint64 waited = millisecondsToDelete(track);
         QVERIFY2(waited >= 2850, qPrintable(QString::number(waited)));
         QCOMPARE(log.count(QtWarningMsg, "Fail to stop export worker"), 1);
         // Still writing: the blocks are still there for it.
@@ -357,10 +364,7 @@ private slots:
         QVERIFY(track->setFilePath(file));
         QVERIFY(StalledFileIo::waitUntilStalled(10000));
         CantoraTest::LogCapture log;
-        QElapsedTimer timer;
-        timer.start();
-        delete track;
-        const qint64 waited = timer.elapsed();
+        const qint64 waited = millisecondsToDelete(track);
         QVERIFY2(waited >= 2850, qPrintable(QString::number(waited)));
         QCOMPARE(log.count(QtWarningMsg, "Fail to stop load worker"), 1);
         QCOMPARE(loaderDestroyed(log), 0);
