@@ -17,6 +17,13 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23 // Linux 5.14; older kernels refuse it and fault on first touch
+#endif
+
 namespace {
 
 struct MetaTypes
@@ -71,6 +78,12 @@ QVector<float> makeVector(int count, bool zeroed)
     void* memory = zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
     if (!memory)
         throw std::bad_alloc();
+    if (!zeroed) {
+        // A block to fill is backed by the kernel in one call, not page by page at first touch.
+        const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t first = uintptr_t(memory) & ~(page - 1);
+        madvise(reinterpret_cast<void*>(first), uintptr_t(memory) + bytes - first, MADV_POPULATE_WRITE);
+    }
     Data* data = static_cast<Data*>(memory);
     data->ref.atomic.storeRelaxed(1);
     data->size = count;
@@ -562,7 +575,10 @@ void AbstractTrack::onLoadFinished(bool success)
         }
     }
     if (success && hasInfo) {
-        if (changed)
+        // The loaders' deltas used the announced length's frames per point. A real length that
+        // keeps that figure (an MP3's estimate a few frames off) maps every frame to the same
+        // point, so the merged peaks are already those a rebuild would compute from all frames.
+        if (changed && framesPerPointFor(m_loadedFrames.load(std::memory_order_acquire)) != framesPerPoint())
             rebuildWaveform();
         else
             updateFramesPerPoint();
