@@ -13,7 +13,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23 // Linux 5.14; older kernels refuse it and fault on first touch
+#endif
 
 namespace {
 
@@ -51,6 +60,37 @@ float peakOf(const float* values, quint64 count)
     for (float lane : lanes)
         peak = std::max(peak, lane);
     return peak;
+}
+
+// A vector of `count` floats whose storage comes from calloc (zeroed: glibc skips the clearing for
+// memory fresh from the kernel, which is most of a ten-second block) or malloc (left as it is).
+// QVector<float> itself clears every sample it is made with, a whole pass over memory that the
+// loaders overwrite at once. The header is QVector's own public array-data layout, allocated as
+// QArrayData::allocate does, so the vector frees and detaches it as any other.
+QVector<float> makeVector(int count, bool zeroed)
+{
+    using Data = QTypedArrayData<float>;
+    if (count <= 0)
+        return QVector<float>();
+    const size_t header = sizeof(QArrayData);
+    static_assert(sizeof(QArrayData) % alignof(float) == 0, "samples follow the header directly");
+    const size_t bytes = header + size_t(count) * sizeof(float);
+    void* memory = zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
+    if (!memory)
+        throw std::bad_alloc();
+    if (!zeroed) {
+        // A block to fill is backed by the kernel in one call, not page by page at first touch.
+        const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t first = uintptr_t(memory) & ~(page - 1);
+        madvise(reinterpret_cast<void*>(first), uintptr_t(memory) + bytes - first, MADV_POPULATE_WRITE);
+    }
+    Data* data = static_cast<Data*>(memory);
+    data->ref.atomic.storeRelaxed(1);
+    data->size = count;
+    data->alloc = uint(count);
+    data->capacityReserved = 0;
+    data->offset = qptrdiff(header);
+    return QVector<float>(QArrayDataPointerRef<float> { data });
 }
 
 } // namespace
@@ -149,7 +189,20 @@ quint64 AbstractTrack::framesPerPointFor(quint64 nbFrames)
 
 AbstractTrack::tBlock AbstractTrack::allocateBlock(quint32 sampleRate)
 {
-    return std::make_shared<QVector<float>>(int(2 * blockFrames(sampleRate)), 0.0f);
+    return std::make_shared<QVector<float>>(makeVector(int(2 * blockFrames(sampleRate)), true));
+}
+
+AbstractTrack::tBlock AbstractTrack::allocateBlockToFill(quint32 sampleRate)
+{
+    return std::make_shared<QVector<float>>(makeVector(int(2 * blockFrames(sampleRate)), false));
+}
+
+void AbstractTrack::zeroTail(QVector<float>& block, quint64 filledFrames)
+{
+    const quint64 size = quint64(block.size());
+    const quint64 filled = std::min(size, 2 * filledFrames);
+    if (filled < size)
+        std::memset(block.data() + filled, 0, size_t(size - filled) * sizeof(float));
 }
 
 void AbstractTrack::updatePeaks(
@@ -522,7 +575,10 @@ void AbstractTrack::onLoadFinished(bool success)
         }
     }
     if (success && hasInfo) {
-        if (changed)
+        // The loaders' deltas used the announced length's frames per point. A real length that
+        // keeps that figure (an MP3's estimate a few frames off) maps every frame to the same
+        // point, so the merged peaks are already those a rebuild would compute from all frames.
+        if (changed && framesPerPointFor(m_loadedFrames.load(std::memory_order_acquire)) != framesPerPoint())
             rebuildWaveform();
         else
             updateFramesPerPoint();

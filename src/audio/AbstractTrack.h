@@ -54,7 +54,12 @@ public:
 
     // Frames of a ten-second block at that rate; 0 for a rate of 0 or above MaxSampleRate.
     static quint32 blockFrames(quint32 sampleRate);
+    // A zeroed block. Memory fresh from the kernel is zero already and is not cleared again.
     static tBlock allocateBlock(quint32 sampleRate);
+    // A block whose samples are left as the allocator gave them, for a loader that overwrites it:
+    // `zeroTail` then clears what the loader did not fill, so the block is zeros beyond its frames.
+    static tBlock allocateBlockToFill(quint32 sampleRate);
+    static void zeroTail(QVector<float>& block, quint64 filledFrames);
     // Frames that one waveform point covers for a track of nbFrames frames; at least 1.
     static quint64 framesPerPointFor(quint64 nbFrames);
     // Raises peaks[p] to the largest |sample| of the frames that fall in point p.

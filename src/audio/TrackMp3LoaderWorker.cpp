@@ -4,7 +4,11 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
+
 namespace {
+
+constexpr quint64 SliceFrames = 32768; // 256 KB of stereo floats
 
 void release(mpg123_handle* handle, bool opened)
 {
@@ -69,15 +73,21 @@ void TrackMp3LoaderWorker::run()
             emit loadFinished(false);
             return;
         }
-        AbstractTrack::tBlock block = AbstractTrack::allocateBlock(quint32(rate));
+        AbstractTrack::tBlock block = AbstractTrack::allocateBlockToFill(quint32(rate));
         unsigned char* bytes = reinterpret_cast<unsigned char*>(block->data());
         quint64 filled = 0;
         bool done = false;
         int result = MPG123_OK;
+        QVector<float> delta(AbstractTrack::WaveformPoints, 0.0f);
+        // Decoded in slices whose peaks are taken while they are still in cache.
         do {
             size_t got = 0;
-            result = mpg123_read(handle, bytes + filled * 8, size_t(perBlock - filled) * 8, &got);
-            filled += got / 8;
+            const quint64 want = std::min(SliceFrames, perBlock - filled);
+            result = mpg123_read(handle, bytes + filled * 8, size_t(want) * 8, &got);
+            const quint64 frames = got / 8;
+            AbstractTrack::updatePeaks(
+                delta, framesPerPoint, read + filled, block->constData() + 2 * filled, uint(frames));
+            filled += frames;
             if (result == MPG123_DONE)
                 done = true;
         } while (result == MPG123_OK && filled < perBlock);
@@ -90,8 +100,7 @@ void TrackMp3LoaderWorker::run()
         }
         if (done && filled == 0)
             break;
-        QVector<float> delta(AbstractTrack::WaveformPoints, 0.0f);
-        AbstractTrack::updatePeaks(delta, framesPerPoint, read, block->constData(), uint(filled));
+        AbstractTrack::zeroTail(*block, filled);
         emit blockLoadded(std::move(block), uint(filled), delta);
         read += filled;
         if (done)

@@ -78,6 +78,9 @@ void TrackWavExportWorker::run()
         emit exported(false, m_outputPath, QStringLiteral("Fail to open output file"));
         return;
     }
+    // No PEAK chunk: libsndfile would scan every sample for it, a third of the export's time, and
+    // nothing reading these files uses it.
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     quint64 written = 0;
     QString error;
     for (int i = 0; i < m_blocks.size(); ++i) {

@@ -6,6 +6,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr quint64 SliceFrames = 32768; // 256 KB of stereo floats
+
+} // namespace
+
 void TrackWavLoaderWorker::run()
 {
     SF_INFO sfInfo {};
@@ -40,32 +46,42 @@ void TrackWavLoaderWorker::run()
             failed = true;
             break;
         }
-        AbstractTrack::tBlock block = AbstractTrack::allocateBlock(rate);
+        AbstractTrack::tBlock block = AbstractTrack::allocateBlockToFill(rate);
         const quint64 n = std::min(perBlock, frames - read);
         float* data = block->data();
-        sf_count_t got = 0;
-        if (mono) {
-            scratch.resize(int(n));
-            got = sf_read_float(file, scratch.data(), sf_count_t(n));
-            for (sf_count_t i = 0; i < got; ++i) {
-                data[2 * i] = scratch[int(i)];
-                data[2 * i + 1] = scratch[int(i)];
-            }
-        } else {
-            const sf_count_t items = sf_read_float(file, data, sf_count_t(2 * n));
-            got = items < 0 ? items : items / 2;
-        }
-        if (got < 0) {
-            failed = true;
-            break;
-        }
-        if (got == 0)
-            break;
         QVector<float> delta(AbstractTrack::WaveformPoints, 0.0f);
-        AbstractTrack::updatePeaks(delta, framesPerPoint, read, data, uint(got));
+        // A block is read in slices that stay in cache while their peaks are taken.
+        quint64 got = 0;
+        while (got < n) {
+            const quint64 want = std::min(SliceFrames, n - got);
+            float* into = data + 2 * got;
+            sf_count_t slice = 0;
+            if (mono) {
+                scratch.resize(int(want));
+                slice = sf_read_float(file, scratch.data(), sf_count_t(want));
+                for (sf_count_t i = 0; i < slice; ++i) {
+                    into[2 * i] = scratch[int(i)];
+                    into[2 * i + 1] = scratch[int(i)];
+                }
+            } else {
+                const sf_count_t items = sf_read_float(file, into, sf_count_t(2 * want));
+                slice = items < 0 ? items : items / 2;
+            }
+            if (slice < 0) {
+                failed = true;
+                break;
+            }
+            AbstractTrack::updatePeaks(delta, framesPerPoint, read + got, into, uint(slice));
+            got += quint64(slice);
+            if (quint64(slice) < want)
+                break;
+        }
+        if (failed || got == 0)
+            break;
+        AbstractTrack::zeroTail(*block, got);
         emit blockLoadded(std::move(block), uint(got), delta);
-        read += quint64(got);
-        if (quint64(got) < n || read >= frames)
+        read += got;
+        if (got < n || read >= frames)
             break;
     }
     sf_close(file);

@@ -1,12 +1,15 @@
-// MP3 tracks: frames against the mpg123 command, block layout, export, and a stopped load.
+// MP3 tracks: frames against the mpg123 command, block layout, export, a stream of unknown length
+// and a stopped load.
 
 #include "AudioTestTools.h"
 #include "LogCapture.h"
 #include "TestMain.h"
 #include "TrackFactory.h"
 #include "TrackMp3.h"
+#include "TrackWav.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 using namespace AudioTestTools;
@@ -58,6 +61,7 @@ private slots:
         if (rate == 44100) {
             QCOMPARE(track.blocks().size(), 2);
             QCOMPARE(track.blocks().first()->size(), 2 * 441000);
+            QVERIFY(tailIsZero(track));
         }
         AbstractTrack::tTrackInfo probed;
         QVERIFY(TrackMp3::probeInfo(file, probed));
@@ -81,17 +85,64 @@ private slots:
         QCOMPARE(info.samplerate, 44100);
     }
 
-    void stoppedLoadFails()
+    void progressiveLengthWhenTheDecoderCannotTell()
     {
+        // Read as a stream, the file has no size for the decoder to estimate its length from.
+        const QString fifo = path("stream.mp3");
+        FifoFeeder feeder(fifo, m_stereo44);
+        QVERIFY(feeder.isValid());
+        CantoraTest::LogCapture log;
+        TrackMp3 track;
+        QSignalSpy info(&track, &AbstractTrack::trackInfoReady);
+        QVERIFY(loadTrack(track, fifo));
+        QCOMPARE(log.count(QtWarningMsg, "Undefined track length, using progressive length"), 1);
+        QCOMPARE(info.count(), 1);
+        const auto announced = info.first().first().value<AbstractTrack::tTrackInfo>();
+        QCOMPARE(announced.sampleRate, 44100u);
+        QCOMPARE(announced.nbFrames, quint64(1));
+        const QVector<float> expected = mpg123Frames(m_stereo44);
+        QCOMPARE(track.trackInfo()->nbFrames, quint64(expected.size() / 2));
+        QCOMPARE(track.framesPerPoint(), AbstractTrack::framesPerPointFor(quint64(expected.size() / 2)));
+        QVERIFY(trackFrames(track) == expected);
+        // The peaks were drawn at one frame per point while loading; the end redraws them at the
+        // decoded length.
+        const QVector<float> peaks = track.waveform();
+        track.refreshWaveform();
+        QCOMPARE(peaks, track.waveform());
+        QVERIFY(*std::max_element(peaks.cbegin(), peaks.cend()) > 0.5f);
+    }
+
+    void stoppedLoadKeepsTheBlocksDelivered()
+    {
+        // 25 s: three blocks. The stream is held inside the second block until the stop is asked
+        // for, so the stop falls between the second and the third block.
+        const QString source = path("long44.mp3");
+        QVERIFY(makeSox(source, { "-r", "44100", "-c", "2" }, { "25", "sine", "300", "gain", "-3" }));
+        const QVector<float> expected = mpg123Frames(source);
+        QVERIFY(expected.size() > 2 * 882000);
+        const QString fifo = path("held.mp3");
+        FifoFeeder feeder(fifo, source, QFileInfo(source).size() * 3 / 5);
+        QVERIFY(feeder.isValid());
         TrackMp3 track;
         QSignalSpy loaded(&track, &AbstractTrack::trackLoadded);
-        QVERIFY(track.setFilePath(m_stereo44));
-        QVERIFY(track.stopLoad(3000));
-        QVERIFY(loaded.wait(10000));
+        QVERIFY(track.setFilePath(fifo));
+        QTRY_COMPARE_WITH_TIMEOUT(track.loadedFrames(), quint64(441000), 20000);
+        std::thread later([&feeder]() {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            feeder.release();
+        });
+        const bool stopped = track.stopLoad(3000);
+        later.join();
+        QVERIFY(stopped);
+        QVERIFY(loaded.wait(10000) || !loaded.isEmpty());
+        QCOMPARE(loaded.count(), 1);
         QCOMPARE(loaded.first().first().toBool(), false);
         QVERIFY(!track.isLoaded());
-        // Blocks delivered before the stop stay, whole.
-        QVERIFY(track.blocks().size() <= 1);
+        QCOMPARE(track.blocks().size(), 2);
+        QCOMPARE(track.loadedFrames(), quint64(882000));
+        const QVector<float> kept = trackFrames(track, 882000);
+        QCOMPARE(kept.size(), 2 * 882000);
+        QVERIFY(kept == expected.mid(0, 2 * 882000));
     }
 
     void unloadableFiles()
@@ -117,12 +168,15 @@ private slots:
 
     void mp3UnderAWavName()
     {
-        // What libsndfile makes of MP3 data under a ".wav" name; never a crash.
+        // libsndfile tells the format by content, so MP3 data under a ".wav" name goes to the WAV
+        // track and loads as the MP3 it is.
         const QString file = path("disguised.wav");
         QVERIFY(QFile::copy(m_stereo44, file));
         std::unique_ptr<AbstractTrack> track(TrackFactory::create(file, nullptr));
-        QVERIFY(track);
-        loadTrack(*track, file);
+        QVERIFY(qobject_cast<TrackWav*>(track.get()));
+        QVERIFY(loadTrack(*track, file));
+        QCOMPARE(track->trackInfo()->sampleRate, 44100u);
+        QVERIFY(trackFrames(*track) == mpg123Frames(m_stereo44));
     }
 
     void deletingATrackDuringItsLoad()

@@ -3,18 +3,65 @@
 
 #include "AudioTestTools.h"
 #include "LogCapture.h"
+#include "StalledFileIo.h"
 #include "TestMain.h"
 #include "TrackFactory.h"
 #include "TrackWav.h"
 #include "TrackWavExportWorker.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <memory>
 
 using namespace AudioTestTools;
+
+namespace {
+
+// A WAV track that lets the test watch its export worker, which outlives it.
+class WatchedTrack : public TrackWav
+{
+public:
+    explicit WatchedTrack(QPointer<QThread>& worker)
+        : TrackWav("watched.wav", 480000 * 2, 48000)
+        , m_worker(worker)
+    {
+    }
+    QThread* createExportWorker(const QString& outputPath, const AbstractTrack::tBlockList& blocks,
+        quint32 sampleRate, quint64 nbFrames) override
+    {
+        QThread* worker = TrackWav::createExportWorker(outputPath, blocks, sampleRate, nbFrames);
+        m_worker = worker;
+        return worker;
+    }
+
+private:
+    QPointer<QThread>& m_worker;
+};
+
+// Loader workers destroyed while the capture ran: their destructor logs its signature alone.
+int loaderDestroyed(const CantoraTest::LogCapture& log)
+{
+    int count = 0;
+    for (const auto& entry : log.entries(QtDebugMsg))
+        count += entry.message.contains("TrackLoaderWorker::~TrackLoaderWorker") ? 1 : 0;
+    return count;
+}
+
+// How long deleting the track takes: its bounded waits for workers that do not stop.
+qint64 millisecondsToDelete(AbstractTrack* track)
+{
+    QElapsedTimer timer;
+    timer.start();
+    delete track;
+    return timer.elapsed();
+}
+
+} // namespace
 
 class TestTrackWav : public QObject
 {
@@ -75,9 +122,14 @@ private slots:
         const QString file = path("long.WAV");
         QVERIFY(makeSox(file, { "-r", "48000", "-c", "2", "-b", "16" }, { "480001s", "sine", "440" }));
         TrackWav track;
-        QSignalSpy blocks(&track, &AbstractTrack::waveformUpdated);
+        QSignalSpy updates(&track, &AbstractTrack::waveformUpdated);
         QVERIFY(loadTrack(track, file));
+        // One update per block, one at the end of the load.
+        QCOMPARE(updates.count(), 3);
         QCOMPARE(track.blocks().size(), 2);
+        QCOMPARE(track.blocks()[0]->size(), 2 * 480000);
+        QCOMPARE(track.blocks()[1]->size(), 2 * 480000);
+        QVERIFY(tailIsZero(track));
         QCOMPARE(track.loadedFrames(), quint64(480001));
         QCOMPARE(track.trackInfo()->nbFrames, quint64(480001));
         QCOMPARE(track.framesPerPoint(), quint64(376));
@@ -100,8 +152,12 @@ private slots:
         TrackWav track;
         QSignalSpy info(&track, &AbstractTrack::trackInfoReady);
         QVERIFY(loadTrack(track, file));
+        // libsndfile bounds the header's length by the file's size.
+        QCOMPARE(info.count(), 1);
         const quint64 held = quint64(whole.size() / 2 - 40000);
+        QCOMPARE(info.first().first().value<AbstractTrack::tTrackInfo>().nbFrames, held);
         QCOMPARE(track.trackInfo()->nbFrames, held);
+        QCOMPARE(track.loadedFrames(), held);
         QVERIFY(trackFrames(track) == whole.mid(0, int(2 * held)));
     }
 
@@ -242,15 +298,110 @@ private slots:
     {
         auto* track = new TrackWav("silent.wav", 480000 * 6, 48000);
         const QString out = path("orphan.wav");
+        const QByteArray before = "an older take";
+        {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
         QVERIFY(track->exportTo(out));
-        // The worker outlives the track or is stopped by it; either way the file is whole or absent.
+        // Stopped by its track, or done before: the target is the older take or the whole export,
+        // never a part of one, and no temporary file is left beside it.
         delete track;
-        QTest::qWait(100);
-        if (QFile::exists(out)) {
+        QTRY_COMPARE(QDir(m_dir).entryList(QStringList { ".orphan.wav.*" }, QDir::Files | QDir::Hidden),
+            QStringList());
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray after = f.readAll();
+        if (after != before) {
             SF_INFO info {};
             readWav(out, &info);
             QCOMPARE(info.frames, sf_count_t(480000 * 6));
         }
+    }
+
+    // A write that stalls longer than the track waits (a slow stick): the track goes after its
+    // 3000 ms, the worker finishes on its own with the blocks it still holds, then frees itself.
+    void exportWorkerOutlivesItsTrack()
+    {
+        QPointer<QThread> worker;
+        auto* track = new WatchedTrack(worker);
+        std::vector<float> samples(2 * 480000 * 2);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = float(i % 1000) / 1000.0f;
+        track->writeFrames(samples.data(), 0, 480000 * 2);
+        const std::weak_ptr<QVector<float>> block = track->blocks().first();
+        // The export writes an unnamed file until it is complete, so the folder carries the marker.
+        QVERIFY(QDir(m_dir).mkdir("stalled-export"));
+        const QString out = path("stalled-export/take.wav");
+        StalledFileIo::arm("/stalled-export/");
+        QVERIFY(track->exportTo(out));
+        QVERIFY(StalledFileIo::waitUntilStalled(10000));
+        CantoraTest::LogCapture log;
+        const qint64 waited = millisecondsToDelete(track);
+        QVERIFY2(waited >= 2850, qPrintable(QString::number(waited)));
+        QCOMPARE(log.count(QtWarningMsg, "Fail to stop export worker"), 1);
+        // Still writing: the blocks are still there for it.
+        QVERIFY(worker);
+        QVERIFY(worker->isRunning());
+        QVERIFY(!block.expired());
+        StalledFileIo::release();
+        QTRY_VERIFY_WITH_TIMEOUT(worker.isNull(), 10000);
+        QVERIFY(block.expired());
+        // Stopped by its track's request: nothing under the target's name, no temporary file.
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(QDir(path("stalled-export")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void loaderOutlivesItsTrack()
+    {
+        const QString file = path("stalled-load.wav");
+        QVERIFY(makeSox(
+            file, { "-r", "48000", "-c", "2", "-e", "floating-point", "-b", "32" }, { "12", "sine", "440" }));
+        StalledFileIo::arm("stalled-load.wav");
+        auto* track = new TrackWav();
+        QSignalSpy loaded(track, &AbstractTrack::trackLoadded);
+        QVERIFY(track->setFilePath(file));
+        QVERIFY(StalledFileIo::waitUntilStalled(10000));
+        CantoraTest::LogCapture log;
+        const qint64 waited = millisecondsToDelete(track);
+        QVERIFY2(waited >= 2850, qPrintable(QString::number(waited)));
+        QCOMPARE(log.count(QtWarningMsg, "Fail to stop load worker"), 1);
+        QCOMPARE(loaderDestroyed(log), 0);
+        StalledFileIo::release();
+        // The worker reads on, sees the stop, delivers to no one and frees itself.
+        QTRY_COMPARE_WITH_TIMEOUT(loaderDestroyed(log), 1, 10000);
+        QCOMPARE(loaded.count(), 0);
+    }
+
+    // The old file's worker outlives the wait of the next setFilePath: nothing it still delivers
+    // reaches the new load.
+    void staleLoaderNeverReachesTheNextFile()
+    {
+        const QString a = path("stalled-a.wav");
+        const QString b = path("next-b.wav");
+        QVERIFY(makeSox(
+            a, { "-r", "48000", "-c", "2", "-e", "floating-point", "-b", "32" }, { "12", "sine", "440" }));
+        QVERIFY(makeSox(b, { "-r", "44100", "-c", "2", "-b", "16" }, { "1", "sine", "220" }));
+        StalledFileIo::arm("stalled-a.wav");
+        TrackWav track;
+        QSignalSpy info(&track, &AbstractTrack::trackInfoReady);
+        QSignalSpy loaded(&track, &AbstractTrack::trackLoadded);
+        QVERIFY(track.setFilePath(a));
+        QVERIFY(StalledFileIo::waitUntilStalled(10000));
+        CantoraTest::LogCapture log;
+        QVERIFY(track.setFilePath(b));
+        QCOMPARE(log.count(QtWarningMsg, "Fail to stop load worker"), 1);
+        QVERIFY(loaded.wait(10000));
+        StalledFileIo::release();
+        QTRY_COMPARE_WITH_TIMEOUT(loaderDestroyed(log), 2, 10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.first().first().toBool(), true);
+        QCOMPARE(track.trackInfo()->sampleRate, 44100u);
+        QCOMPARE(track.blocks().size(), 1);
+        QVERIFY(trackFrames(track) == soxFrames(b, false));
+        QVERIFY(track.isLoaded());
     }
 
     void setFilePathAgainRestartsTheLoad()

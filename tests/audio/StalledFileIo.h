@@ -1,0 +1,19 @@
+#pragma once
+
+// A slow storage device in a test: the next large read or write of a file whose name contains a
+// marker blocks until the test lets it go, as a USB stick under write-back throttling does. It is
+// built from `read` and `write` of this executable itself, which take precedence over the C
+// library's for every library in the process; only a file whose name carries the marker is slowed.
+
+#include <QString>
+
+namespace StalledFileIo {
+
+// Arms one stall: the next read or write of at least minBytes on a file whose path contains marker
+// blocks until release(), or at the latest after limitMs (so a test that fails never hangs).
+void arm(const QString& marker, int minBytes = 65536, int limitMs = 15000);
+// True once a thread is blocked in the armed call.
+bool waitUntilStalled(int timeoutMs);
+void release();
+
+} // namespace StalledFileIo
