@@ -1,6 +1,7 @@
 #include "TrackMixerWorker.h"
 
 #include "AbstractTrack.h"
+#include "PauseGate.h"
 #include "TrackFactory.h"
 
 #include <QVector>
@@ -163,6 +164,7 @@ void TrackMixerWorker::mix(quint64 total)
     const float scale = 1.0f / float(m_inputTracks.size());
     QVector<float> buffer(int(2 * Chunk), 0.0f);
     for (quint64 start = 0; start < total; start += Chunk) {
+        PauseGate::Pass();
         const quint64 n = std::min(Chunk, total - start);
         float* data = buffer.data();
         std::fill(data, data + 2 * n, 0.0f);

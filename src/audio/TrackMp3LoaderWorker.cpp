@@ -1,5 +1,7 @@
 #include "TrackMp3LoaderWorker.h"
 
+#include "PauseGate.h"
+
 #include <QDebug>
 
 #include <mpg123.h>
@@ -68,6 +70,7 @@ void TrackMp3LoaderWorker::run()
     const quint64 perBlock = AbstractTrack::blockFrames(quint32(rate));
     quint64 read = 0;
     while (true) {
+        PauseGate::Pass();
         if (isInterruptionRequested()) {
             release(handle, true);
             emit loadFinished(false);

@@ -1,5 +1,7 @@
 #include "TrackWavExportWorker.h"
 
+#include "PauseGate.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -84,6 +86,7 @@ void TrackWavExportWorker::run()
     quint64 written = 0;
     QString error;
     for (int i = 0; i < m_blocks.size(); ++i) {
+        PauseGate::Pass();
         if (isInterruptionRequested()) {
             error = QStringLiteral("Export interrupted");
             break;

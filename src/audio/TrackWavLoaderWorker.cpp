@@ -1,5 +1,7 @@
 #include "TrackWavLoaderWorker.h"
 
+#include "PauseGate.h"
+
 #include <QDebug>
 
 #include <sndfile.h>
@@ -42,6 +44,7 @@ void TrackWavLoaderWorker::run()
     bool failed = false;
     quint64 read = 0;
     while (true) {
+        PauseGate::Pass();
         if (isInterruptionRequested()) {
             failed = true;
             break;
