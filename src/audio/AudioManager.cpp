@@ -756,6 +756,9 @@ void AudioManager::stopRecord()
     if (track)
         track->refreshWaveform();
     emit recordStateChange(false, index);
+    // The callback added the take to the recorded list without a word (it may not signal): announce it
+    // here, once its recording has stopped.
+    emit recordedTracksChanged();
 }
 
 bool AudioManager::isRecording(uchar* trackOut) const
@@ -877,6 +880,7 @@ void AudioManager::onProjectChanged(const Project* project)
         m_recordedTracks.clear();
         m_recordedTracks.reserve(TrackCount);
     }
+    emit recordedTracksChanged();
     setPosition(0);
     m_data.length = 0;
     m_data.sampleRate = 0;
