@@ -22,6 +22,9 @@
 #include "UiPictures.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 
 #include <cmath>
@@ -606,6 +609,58 @@ private slots:
         QVERIFY(!engine()->isLoopEnabled());
         QCOMPARE(screen->loopingSlider()->startValue(), 200);
         QCOMPARE(screen->loopingSlider()->endValue(), 400);
+    }
+
+    void phantomPowerQuestion_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("Validate switches it on") << int(DialogWidgetConfirmation::Validate) << true;
+        QTest::newRow("Cancel leaves it off") << int(DialogWidgetConfirmation::Cancel) << false;
+    }
+
+    void phantomPowerQuestion()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, on);
+        // The phantom power was on at the last shutdown: the document says so at start.
+        AudioInterfaceManager::Deinitialize();
+        const QString path
+            = Persistence::ConstInstance()->appFilePath(QStringLiteral("audioInterfaceManager.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        document.insert(QStringLiteral("phantom_power"), true);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(document).toJson());
+        file.close();
+        AudioInterfaceManager::Initialize(nullptr);
+        AudioInterfaceManager* audioInterface = AudioInterfaceManager::Instance();
+        QVERIFY(audioInterface->isPhantomPowerRestorePending());
+        QVERIFY(!audioInterface->phantomPower());
+
+        // Asked once the new playback screen is on the stack.
+        auto* screen = new ScreenControllerTimeline();
+        ScreenManager::Instance()->setRootController(screen);
+        QCOMPARE(
+            ScreenManager::Instance()->currentController(), static_cast<AbstractScreenController*>(screen));
+        QCoreApplication::processEvents();
+        auto* dialog
+            = qobject_cast<DialogControllerConfirmation*>(ScreenManager::Instance()->currentController());
+        QVERIFY(dialog);
+        QVERIFY(dialog->content()->messageLabel()->text().endsWith(QStringLiteral("not compatible.")));
+        UiPictures::grabAndSave(ScreenManager::Instance(), "ScreenWidgetTimeline-phantom");
+        dialog->content()->clickOption(option);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(audioInterface->phantomPower(), on);
+        QVERIFY(!audioInterface->isPhantomPowerRestorePending());
+
+        // A later playback screen does not ask.
+        showFreshScreen();
+        QCoreApplication::processEvents();
+        QVERIFY(controller());
+        audioInterface->setPhantomPower(false);
     }
 
     void sliderMaximumNotAboveZero_data()
