@@ -16,18 +16,16 @@
 
 namespace {
 
-// Event lists carry plain ints; an item that is not one of the enum's values, or cannot be read at all,
-// reads as 0, which no action matches.
+// Event lists carry plain ints, read through the enum's meta type; an item that cannot be read counts
+// as 0. The number itself is kept as an int: a list may carry any value, and one outside the enum must
+// never be held in the enum type.
 template <typename Enum> int readEnum(const QVariant& item)
 {
     if (!item.canConvert<Enum>())
         return 0;
-    return int(item.value<Enum>());
-}
-
-int gestureOf(const QVariantList& event, int index)
-{
-    return readEnum<ButtonControllerObject::ButtonEvent>(event.at(index));
+    bool ok = false;
+    const int value = item.toInt(&ok);
+    return ok ? value : 0;
 }
 
 // The valid button's gestures as navigation events, by gesture value minus one.
@@ -41,6 +39,17 @@ int navigationEventOf(int gesture)
 }
 
 } // namespace
+
+int AbstractCantoraScreenController::eventType(const QVariantList& event)
+{
+    return event.isEmpty() ? int(EventType::None) : readEnum<EventType::Type>(event.at(0));
+}
+
+int AbstractCantoraScreenController::eventGesture(const QVariantList& event, int index)
+{
+    return index >= 0 && index < event.size() ? readEnum<ButtonControllerObject::ButtonEvent>(event.at(index))
+                                              : 0;
+}
 
 AbstractCantoraScreenController::AbstractCantoraScreenController(QObject* parent)
     : AbstractScreenController(parent)
@@ -117,7 +126,7 @@ void AbstractCantoraScreenController::onEvent(const QVariantList& event)
         qWarning() << Q_FUNC_INFO << "empty event";
         return;
     }
-    const int type = readEnum<EventType::Type>(event.at(0));
+    const int type = eventType(event);
     switch (type) {
     case EventType::SaveClicked:
         startSaveWorkflow(None);
@@ -133,7 +142,7 @@ void AbstractCantoraScreenController::onEvent(const QVariantList& event)
     case EventType::ButtonStartStop:
         if (event.size() < 2) {
             qWarning() << Q_FUNC_INFO << "Missing parameters for ButtonStartStop: missing ButtonEvent";
-        } else if (gestureOf(event, 1) == ButtonControllerObject::ShortPress) {
+        } else if (eventGesture(event, 1) == ButtonControllerObject::ShortPress) {
             if (AudioManager* engine = AudioManager::Instance()) {
                 if (engine->isPlaying())
                     engine->stop();
@@ -150,7 +159,7 @@ void AbstractCantoraScreenController::onEvent(const QVariantList& event)
             qWarning() << Q_FUNC_INFO << name << "missing ButtonEvent";
             break;
         }
-        switch (gestureOf(event, 1)) {
+        switch (eventGesture(event, 1)) {
         case ButtonControllerObject::HoldStart:
             if (next)
                 startSeekForward();
@@ -176,12 +185,12 @@ void AbstractCantoraScreenController::onEvent(const QVariantList& event)
         if (event.size() < 2)
             qWarning() << Q_FUNC_INFO << "ButtonValid: missing ButtonEvent";
         else
-            m_wheelNavigation.handle(navigationEventOf(gestureOf(event, 1)));
+            m_wheelNavigation.handle(navigationEventOf(eventGesture(event, 1)));
         break;
     case EventType::ButtonPower:
         if (event.size() < 2)
             qWarning() << Q_FUNC_INFO << "ButtonPower: missing ButtonEvent";
-        else if (gestureOf(event, 1) == ButtonControllerObject::LongPress)
+        else if (eventGesture(event, 1) == ButtonControllerObject::LongPress)
             showShutdown();
         break;
     case EventType::Wheel:
@@ -211,7 +220,7 @@ void AbstractCantoraScreenController::onTrackEvent(const QVariantList& event)
         engine->stopRecord();
         return;
     }
-    switch (gestureOf(event, 2)) {
+    switch (eventGesture(event, 2)) {
     case ButtonControllerObject::ShortPress:
         if (ProjectManager* projects = ProjectManager::Instance()) {
             if (Project* project = projects->currentProject())

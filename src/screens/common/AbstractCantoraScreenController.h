@@ -80,6 +80,12 @@ public:
     WheelNavigationController* wheelNavigation() { return &m_wheelNavigation; }
     const WheelNavigationController* wheelNavigation() const { return &m_wheelNavigation; }
 
+    // Items of an event list as ints, through their meta types: the type of item 0 and the gesture of
+    // item `index`; 0 for a missing or unreadable item. Never held in the enum types, since a list
+    // may carry any number.
+    static int eventType(const QVariantList& event);
+    static int eventGesture(const QVariantList& event, int index);
+
     // The save workflow's state (the workflow itself drives it).
     bool isSaveWorkflowRunning() const { return m_saveWorkflowRunning; }
 
@@ -106,7 +112,7 @@ protected slots:
     void onInteractiveWidgetsChanged();
     void onSeekTimeout();
     // A wheel step the navigation did not use: the output volume, positive is quieter.
-    virtual void onWheelUnhandled(int delta);
+    void onWheelUnhandled(int delta);
     void onSaveWorkflowTrackExportStarted(uchar trackIndex, QString outputPath);
     void onSaveWorkflowTrackExportFinished(uchar trackIndex, bool success, QString outputPath, QString error);
 

@@ -115,3 +115,6 @@ private:
     int m_selectTimeout = DefaultTimeoutMs;
     int m_activeTimeout = DefaultTimeoutMs;
 };
+
+// Carried by selectedWidgetChanged (also in queued connections and signal spies).
+Q_DECLARE_METATYPE(const InteractiveWidget*)

@@ -27,6 +27,11 @@ public:
     static QString usePcms(
         const QStringList& playback, const QStringList& capture, QString* error, int inputSeconds = 30);
 
+    // The same PCMs over ALSA's null PCM, without any server: the stream runs flat out, hundreds of
+    // times faster than real time, so only short bounded runs use it (an end of playback at once).
+    static QString useFlatOutPcms(
+        const QStringList& playback, const QStringList& capture, QString* error, int inputSeconds = 30);
+
     // A configuration with no PCM at all: PortAudio then lists no device.
     static QString useNoDevice();
 
@@ -49,6 +54,10 @@ public:
     // Frames of raw float32 stereo data in a file.
     static QVector<float> readRaw(const QString& path);
     static bool writeRaw(const QString& path, const QVector<float>& samples);
+
+private:
+    static QString writePcms(const QString& slaveDefinition, const QString& slave,
+        const QStringList& playback, const QStringList& capture, QString* error, int inputSeconds);
 };
 
 } // namespace CantoraTest
