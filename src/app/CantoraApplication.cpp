@@ -12,6 +12,7 @@
 #include "CpuAffinity.h"
 #include "HardwareObjectManager.h"
 #include "ProjectManager.h"
+#include "ScreenControllerStartup.h"
 #include "SettingsManager.h"
 #include "StorageManager.h"
 
@@ -70,8 +71,9 @@ CantoraApplication::CantoraApplication(QObject* parent)
     CantoraEventManager::Initialize(this);
     CantoraScreenManager::Instance()->connectEventManager(EventManager::ConstInstance());
 
-    // The stem manager, the start screen as the root of the stack and the report of a finished system
-    // update come here, in that order; until then the stack stays empty.
+    // The stem manager comes before the start screen, and the report of a finished system update after
+    // it.
+    ScreenManager::Instance()->setRootController(new ScreenControllerStartup());
 
     AudioInterfaceManager::Initialize(this);
     AudioManager::Initialize(this);
