@@ -431,6 +431,26 @@ private slots:
         QCOMPARE(slider->value(), int(float(slider->maximum()) * fraction));
     }
 
+    void aTickRebuildsNoWaveform()
+    {
+        // The position tick moves cursors only: the shown timelines keep their waveform pictures.
+        ScreenWidgetTimeline* screen = view();
+        screen->toggleLoop();
+        QCoreApplication::processEvents();
+        QList<qint64> keys;
+        for (uint i : { 0u, 2u })
+            keys << screen->timeline(i)->waveformPixmap().cacheKey();
+        engine()->setPosition(Length / 3);
+        screen->onRefreshTimer();
+        ScreenManager::Instance()->repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->timeline(0)->cursorPosition(0), 1.0f / 3.0f);
+        QCOMPARE((QList<qint64> { screen->timeline(0)->waveformPixmap().cacheKey(),
+                     screen->timeline(2)->waveformPixmap().cacheKey() }),
+            keys);
+        screen->toggleLoop();
+    }
+
     void timeSliderTouch_data()
     {
         QTest::addColumn<bool>("playing");
