@@ -758,7 +758,8 @@ void AudioManager::stopRecord()
     emit recordStateChange(false, index);
     // The callback added the take to the recorded list without a word (it may not signal): announce it
     // here, once its recording has stopped.
-    emit recordedTracksChanged();
+    if (recordedTracks().contains(index))
+        emit recordedTracksChanged();
 }
 
 bool AudioManager::isRecording(uchar* trackOut) const
@@ -875,12 +876,15 @@ void AudioManager::onProjectChanged(const Project* project)
     m_autoNextPending = false;
     stopRecord();
     stop();
+    bool hadTakes = false;
     {
         EngineLocker lock;
+        hadTakes = !m_recordedTracks.isEmpty();
         m_recordedTracks.clear();
         m_recordedTracks.reserve(TrackCount);
     }
-    emit recordedTracksChanged();
+    if (hadTakes)
+        emit recordedTracksChanged();
     setPosition(0);
     m_data.length = 0;
     m_data.sampleRate = 0;

@@ -1,53 +1,38 @@
 #include "DialogWidgetMessage.h"
 
 #include "CantoraWidgetFactory.h"
-#include "DialogTexts.h"
 #include "EmbeddedButton.h"
 #include "FontManager.h"
-
-#include <QGridLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_DialogWidgetMessage.h"
 
 DialogWidgetMessage::DialogWidgetMessage(const QString& text, int button, QWidget* parent)
     : QWidget(parent)
+    , m_ui(new Ui::DialogWidgetMessage)
 {
-    setObjectName(QStringLiteral("DialogWidgetMessage"));
-    setMinimumSize(100, 100);
-    auto* grid = new QGridLayout(this);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setSpacing(10);
-    grid->setContentsMargins(4, 4, 4, 4);
-    m_labelMessage = DialogTexts::makeLabel(QStringLiteral("labelMessage"), text, this);
-    m_labelMessage->setWordWrap(true);
-    grid->addWidget(m_labelMessage, 0, 0, 1, 3);
-    m_labelTimeout = DialogTexts::makeLabel(QStringLiteral("labelTimeout"), QString(), this);
+    m_ui->setupUi(this);
+    m_labelMessage = m_ui->labelMessage;
+    m_labelTimeout = m_ui->labelTimeout;
+    m_labelAck = m_ui->labelAck;
+    m_labelMessage->setText(text);
+    m_labelAck->clear();
     if (const FontManager* fonts = FontManager::ConstInstance())
         m_labelTimeout->setFont(fonts->font(1, false));
+    m_labelTimeout->clear();
     m_labelTimeout->hide();
-    grid->addWidget(m_labelTimeout, 1, 0, 1, 3);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 0);
-    auto* widgetButton = new QWidget(this);
-    widgetButton->setObjectName(QStringLiteral("widgetButton"));
-    auto* buttonLayout = new QVBoxLayout(widgetButton);
-    buttonLayout->setObjectName(QStringLiteral("verticalLayout"));
-    buttonLayout->setSpacing(0);
-    buttonLayout->setContentsMargins(0, 0, 0, 0);
     if (button == Validate)
-        m_button = CantoraWidgetFactory::MakeValidButton(widgetButton);
+        m_button = CantoraWidgetFactory::MakeValidButton(m_ui->widgetButton);
     else if (button == Cancel)
-        m_button = CantoraWidgetFactory::MakeCancelButton(widgetButton);
+        m_button = CantoraWidgetFactory::MakeCancelButton(m_ui->widgetButton);
     if (m_button) {
-        buttonLayout->addWidget(m_button);
+        m_ui->verticalLayout->addWidget(m_button);
         connect(m_button, &EmbeddedButton::clicked, this, &DialogWidgetMessage::buttonPressed);
     }
-    grid->addWidget(widgetButton, 2, 1);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 2);
-    m_labelAck = DialogTexts::makeHintLabel(QStringLiteral("labelAck"), this);
-    grid->addWidget(m_labelAck, 3, 0, 1, 3);
 }
 
-DialogWidgetMessage::~DialogWidgetMessage() = default;
+DialogWidgetMessage::~DialogWidgetMessage()
+{
+    delete m_ui;
+}
 
 void DialogWidgetMessage::showCountdown(int seconds)
 {

@@ -9,7 +9,9 @@
 #include "TestMain.h"
 #include "Theme.h"
 
+#include <QApplication>
 #include <QMap>
+#include <QPalette>
 #include <QSet>
 #include <QSettings>
 
@@ -209,6 +211,9 @@ private slots:
         QVERIFY(main);
         QVERIFY(contrast(main->backgroundColor(), main->textColor(true)) >= 7.0);
         QVERIFY(contrast(main->backgroundColor(), main->textColor(false)) >= 2.0);
+        // Labels draw in the window text colour, which no palette of the theme sets.
+        QVERIFY(
+            contrast(main->backgroundColor(), QApplication::palette().color(QPalette::WindowText)) >= 7.0);
     }
 };
 
