@@ -30,7 +30,7 @@ private slots:
     {
         m_support.initBelowScreens();
         PlaybackTestSupport::initScreens();
-        auto* below = new CantoraTest::TestScreenController;
+        auto* below = new CantoraTest::EdgeScreenController;
         screens()->setRootController(below);
         m_test = new ScreenControllerTest();
         screens()->pushController(m_test);
