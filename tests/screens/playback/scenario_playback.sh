@@ -10,28 +10,13 @@ export CANTORA_APP=$2
 export CANTORA_SCENARIO=$3/state
 work=$3
 rm -rf "$work/shots" "$work/root"
-mkdir -p "$work/shots" "$work/root/app" "$work/root/home"
+mkdir -p "$work/shots"
 s() { bash "$driver" "$@"; }
 fail() { echo "FAIL: $*" >&2; s log | tail -40 >&2; s stop; exit 1; }
 trap 's stop >/dev/null 2>&1' EXIT
 
-home=$work/root/home
-sox -n -r 48000 -c 2 "$home/song.wav" synth 30 sine 440 vol 0.5 || fail "sox wav"
-sox -n -r 48000 -c 2 "$home/drums.mp3" synth 5 sine 220 vol 0.5 || fail "sox mp3"
-cat >"$work/root/app/projects.json" <<JSON
-{
-  "activeProjectId": "{6f1c2d3e-0000-4000-8000-000000000001}",
-  "projects": [ {
-    "id": "{6f1c2d3e-0000-4000-8000-000000000001}", "name": "Scenario",
-    "master_volume": 0.5, "pitch": 0, "tempo": 0, "input_attenuation_1_5dB": 0, "input_gain_0_5dB": 0,
-    "tracks": [
-      { "name": "Song", "file_path": "$home/song.wav", "normal_volume": 1, "mute_volume": 0, "mute": false },
-      { "name": "Empty", "file_path": "", "normal_volume": 1, "mute_volume": 0, "mute": false },
-      { "name": "Drums", "file_path": "$home/drums.mp3", "normal_volume": 1, "mute_volume": 0, "mute": true },
-      { "name": "Gone", "file_path": "$home/gone.wav", "normal_volume": 1, "mute_volume": 0, "mute": false }
-    ] } ]
-}
-JSON
+source "$(dirname "$0")/scenario_fixture.sh"
+make_fixture "$work/root" || fail "fixture"
 
 # The brightness (0..255) of the panel's pixel at x y in a screenshot.
 brightness() { convert "$1" -format "%[fx:int(255*p{$2,$3}.intensity)]" info:; }
