@@ -26,6 +26,8 @@
 #include "SettingsManager.h"
 #include "ThemeManager.h"
 
+#include "BenchMedian.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,32 +42,6 @@
 #include <vector>
 
 namespace {
-constexpr int kSamples = 301;
-
-QPair<double, double> medianNanoseconds(
-    const std::function<void()>& work, const std::function<void()>& reference)
-{
-    for (int i = 0; i < 10; ++i) {
-        work();
-        reference();
-    }
-    std::vector<qint64> workTimes;
-    std::vector<qint64> referenceTimes;
-    QElapsedTimer timer;
-    for (int i = 0; i < kSamples; ++i) {
-        timer.start();
-        work();
-        workTimes.push_back(timer.nsecsElapsed());
-        timer.start();
-        reference();
-        referenceTimes.push_back(timer.nsecsElapsed());
-    }
-    auto median = [](std::vector<qint64>& times) {
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return double(times[times.size() / 2]);
-    };
-    return { median(workTimes), median(referenceTimes) };
-}
 
 bool makeWav(const QString& path, int seconds, int frequency)
 {
@@ -163,8 +139,8 @@ int main(int argc, char** argv)
     };
 
     const qint64 pictureBefore = screen->timeline(0)->waveformPixmap().cacheKey();
-    const QPair<double, double> frameAndDraw = medianNanoseconds(frame, draw);
-    const QPair<double, double> tickAndDraw = medianNanoseconds(tick, draw);
+    const QPair<double, double> frameAndDraw = CantoraBench::medianNanoseconds(frame, draw);
+    const QPair<double, double> tickAndDraw = CantoraBench::medianNanoseconds(tick, draw);
     if (screen->timeline(0)->waveformPixmap().cacheKey() != pictureBefore)
         std::printf("warning: a waveform was rebuilt during the frames\n");
 
