@@ -5,6 +5,8 @@
 // playback screen sets it, and a border width of 1, so that the cached picture is drawn 1:1.
 #include "EmbeddedTimeline.h"
 
+#include "BenchMedian.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -21,33 +23,6 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 480;
 constexpr int kRows = 4;
 constexpr int kRowHeight = 100;
-constexpr int kSamples = 301;
-
-// Medians of `work` and of `reference`, measured in alternation so that both see the same machine load.
-QPair<double, double> medianNanoseconds(
-    const std::function<void()>& work, const std::function<void()>& reference)
-{
-    for (int i = 0; i < 10; ++i) {
-        work();
-        reference();
-    }
-    std::vector<qint64> workTimes;
-    std::vector<qint64> referenceTimes;
-    QElapsedTimer timer;
-    for (int i = 0; i < kSamples; ++i) {
-        timer.start();
-        work();
-        workTimes.push_back(timer.nsecsElapsed());
-        timer.start();
-        reference();
-        referenceTimes.push_back(timer.nsecsElapsed());
-    }
-    auto median = [](std::vector<qint64>& times) {
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return double(times[times.size() / 2]);
-    };
-    return { median(workTimes), median(referenceTimes) };
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,10 +83,10 @@ int main(int argc, char** argv)
     };
 
     const qint64 pictureBefore = timelines[0]->waveformPixmap().cacheKey();
-    const QPair<double, double> frameAndDraw = medianNanoseconds(frameWork, drawWork);
+    const QPair<double, double> frameAndDraw = CantoraBench::medianNanoseconds(frameWork, drawWork);
     if (timelines[0]->waveformPixmap().cacheKey() != pictureBefore)
         std::printf("warning: the envelope was rebuilt during the frames\n");
-    const QPair<double, double> frameAndRebuild = medianNanoseconds(frameWork, rebuildWork);
+    const QPair<double, double> frameAndRebuild = CantoraBench::medianNanoseconds(frameWork, rebuildWork);
 
     // The same frame with border width 0 and the border not drawn: the content rectangle of the picture
     // is then one pixel larger than the frame leaves, and the picture is scaled on every paint.
@@ -119,7 +94,7 @@ int main(int argc, char** argv)
     scaledPalette.setBorderEnabledWidth(0);
     for (EmbeddedTimeline* timeline : timelines)
         timeline->setPalette(&scaledPalette);
-    const QPair<double, double> scaledAndDraw = medianNanoseconds(frameWork, drawWork);
+    const QPair<double, double> scaledAndDraw = CantoraBench::medianNanoseconds(frameWork, drawWork);
 
     const double frame = frameAndDraw.first;
     const double draw = frameAndDraw.second;

@@ -143,4 +143,80 @@
         <translation>%0 s</translation>
     </message>
 </context>
+<context>
+    <name>ScreenWidgetTimeline</name>
+    <message>
+        <source>Track %1 name</source>
+        <translation>Track %1 name</translation>
+    </message>
+    <message>
+        <source>Remove this track ?</source>
+        <translation>Remove this track ?</translation>
+    </message>
+    <message>
+        <source>Select track %0</source>
+        <translation>Select track %0</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControllerTimeline</name>
+    <message>
+        <source>Project title</source>
+        <translation>Project title</translation>
+    </message>
+    <message>
+        <source>The phantom power was enabled before the system was shut down.
+Do you want to turn it on again?
+Warning: Enabling phantom power may damage equipment that is not compatible</source>
+        <translation>The phantom power was enabled before the system was shut down.
+Do you want to turn it on again?
+Warning: Enabling phantom power may damage equipment that is not compatible.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetStartup</name>
+    <message>
+        <source>Welcome to </source>
+        <translation>Welcome to </translation>
+    </message>
+    <message>
+        <source>Release software : %1</source>
+        <translation>Release software : %1</translation>
+    </message>
+    <message>
+        <source>Release hardware : %1</source>
+        <translation>Release hardware : %1</translation>
+    </message>
+    <message>
+        <source>INDOOR ONLY. Do NOT cover exhausts</source>
+        <translation>INDOOR ONLY. Do NOT cover exhausts</translation>
+    </message>
+    <message>
+        <source>PRESS OK TO START</source>
+        <translation>PRESS OK TO START</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetShutdown</name>
+    <message>
+        <source>SHUT DOWN </source>
+        <translation>SHUT DOWN </translation>
+    </message>
+    <message>
+        <source>ALL UNSAVED FILES WILL BE LOST</source>
+        <translation>ALL UNSAVED FILES WILL BE LOST</translation>
+    </message>
+    <message>
+        <source>SHUTDOWN</source>
+        <translation>SHUT DOWN </translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCEL</translation>
+    </message>
+</context>
 </TS>

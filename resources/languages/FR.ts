@@ -143,4 +143,80 @@
         <translation>%0 s</translation>
     </message>
 </context>
+<context>
+    <name>ScreenWidgetTimeline</name>
+    <message>
+        <source>Track %1 name</source>
+        <translation>Nom de la piste %1</translation>
+    </message>
+    <message>
+        <source>Remove this track ?</source>
+        <translation>Supprimer cette piste ?</translation>
+    </message>
+    <message>
+        <source>Select track %0</source>
+        <translation>Choisir la piste %0</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControllerTimeline</name>
+    <message>
+        <source>Project title</source>
+        <translation>Titre du projet</translation>
+    </message>
+    <message>
+        <source>The phantom power was enabled before the system was shut down.
+Do you want to turn it on again?
+Warning: Enabling phantom power may damage equipment that is not compatible</source>
+        <translation>L'alimentation fantôme était activée avant l'arrêt du système.
+Voulez-vous la réactiver ?
+Attention : l'alimentation fantôme peut endommager un équipement non compatible.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetStartup</name>
+    <message>
+        <source>Welcome to </source>
+        <translation>Bienvenue sur </translation>
+    </message>
+    <message>
+        <source>Release software : %1</source>
+        <translation>Version logicielle : %1</translation>
+    </message>
+    <message>
+        <source>Release hardware : %1</source>
+        <translation>Version matérielle : %1</translation>
+    </message>
+    <message>
+        <source>INDOOR ONLY. Do NOT cover exhausts</source>
+        <translation>USAGE INTÉRIEUR UNIQUEMENT. Ne PAS couvrir les aérations</translation>
+    </message>
+    <message>
+        <source>PRESS OK TO START</source>
+        <translation>APPUYEZ SUR OK POUR COMMENCER</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetShutdown</name>
+    <message>
+        <source>SHUT DOWN </source>
+        <translation>ÉTEINDRE </translation>
+    </message>
+    <message>
+        <source>ALL UNSAVED FILES WILL BE LOST</source>
+        <translation>TOUS LES FICHIERS NON ENREGISTRÉS SERONT PERDUS</translation>
+    </message>
+    <message>
+        <source>SHUTDOWN</source>
+        <translation>ÉTEINDRE</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANNULER</translation>
+    </message>
+</context>
 </TS>

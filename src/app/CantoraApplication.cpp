@@ -1,26 +1,27 @@
 #include "CantoraApplication.h"
 
-#include "CantoraBottomBar.h"
-#include "CantoraFontManager.h"
-#include "CantoraThemeManager.h"
-#include "CantoraTopBar.h"
-#include "IconResources.h"
-#include "MainPalette.h"
-#include "DialogControllerMessage.h"
-#include "UpdateResultMessage.h"
 #include "AbstractHardwarePanel.h"
 #include "AudioInterfaceManager.h"
 #include "AudioManager.h"
+#include "CantoraBottomBar.h"
 #include "CantoraEventManager.h"
+#include "CantoraFontManager.h"
 #include "CantoraHardwareFactory.h"
 #include "CantoraPersistence.h"
 #include "CantoraScreenManager.h"
+#include "CantoraThemeManager.h"
+#include "CantoraTopBar.h"
 #include "CantoraTranslateManager.h"
 #include "CpuAffinity.h"
+#include "DialogControllerMessage.h"
 #include "HardwareObjectManager.h"
+#include "IconResources.h"
+#include "MainPalette.h"
 #include "ProjectManager.h"
+#include "ScreenControllerStartup.h"
 #include "SettingsManager.h"
 #include "StorageManager.h"
+#include "UpdateResultMessage.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -80,8 +81,8 @@ CantoraApplication::CantoraApplication(QObject* parent)
     CantoraEventManager::Initialize(this);
     CantoraScreenManager::Instance()->connectEventManager(EventManager::ConstInstance());
 
-    // The stem manager and the start screen as the root of the stack come here, in that order; until
-    // then the stack is empty below the update's message.
+    // The stem manager comes here, before the start screen.
+    ScreenManager::Instance()->setRootController(new ScreenControllerStartup());
     showUpdateResult();
 
     AudioInterfaceManager::Initialize(this);

@@ -8,6 +8,8 @@
 #include "Project.h"
 #include "ProjectManager.h"
 #include "SettingsManager.h"
+#include "ScreenControllerShutdown.h"
+#include "ScreenManager.h"
 #include "TranslateManager.h"
 
 #include <QDebug>
@@ -427,7 +429,10 @@ void AbstractCantoraScreenController::showMenu()
 
 void AbstractCantoraScreenController::showShutdown()
 {
-    // The shutdown screen is pushed here (once, not over itself) once it exists.
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!screens || qobject_cast<ScreenControllerShutdown*>(screens->currentController()))
+        return;
+    screens->pushController(new ScreenControllerShutdown());
 }
 
 void AbstractCantoraScreenController::showProjectNavScreen(bool next)
