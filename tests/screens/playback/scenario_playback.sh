@@ -43,7 +43,8 @@ s screenshot "$work/shots/01-start.png" || fail "screenshot start"
 s hold valid 100 || fail "valid"
 s wait 500
 s screenshot "$work/shots/02-playback.png" || fail "screenshot playback"
-[ "$(brightness "$work/shots/02-playback.png" 20 460)" -gt 150 ] || fail "still the start page"
+# The bottom bar's light background, between its two labels.
+[ "$(brightness "$work/shots/02-playback.png" 600 460)" -gt 150 ] || fail "still the start page"
 
 s hold button_start_stop 100 || fail "start"
 s wait 1500
