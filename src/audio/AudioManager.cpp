@@ -155,7 +155,7 @@ AudioManager::~AudioManager()
 {
     stop();
     stopRecord();
-    closeStream();
+    closeStream(Q_FUNC_INFO);
     for (AbstractTrack*& track : m_data.tracks) {
         delete track;
         track = nullptr;
@@ -235,16 +235,16 @@ void AudioManager::initAudioStream()
     updateStream();
 }
 
-void AudioManager::closeStream()
+void AudioManager::closeStream(const char* caller)
 {
     if (!m_stream)
         return;
     PaError error = Pa_StopStream(m_stream);
     if (error != paNoError)
-        qCritical() << Q_FUNC_INFO << "AudioStream stop error : " << Pa_GetErrorText(error);
+        qCritical() << caller << "AudioStream stop error : " << Pa_GetErrorText(error);
     error = Pa_CloseStream(m_stream);
     if (error != paNoError)
-        qCritical() << Q_FUNC_INFO << "AudioStream close error : " << Pa_GetErrorText(error);
+        qCritical() << caller << "AudioStream close error : " << Pa_GetErrorText(error);
     m_stream = nullptr;
     reportLostRecordFrames();
 }
@@ -269,7 +269,7 @@ double AudioManager::recordTempo(int tempo)
 
 void AudioManager::updateStream()
 {
-    closeStream();
+    closeStream(Q_FUNC_INFO);
     const quint32 rate = m_data.sampleRate;
     if (rate == 0)
         return;
@@ -608,9 +608,11 @@ void AudioManager::updateSampleRate()
     m_data.sampleRate = rate;
 }
 
+// A refused open keeps the rate of the last stream that opened, so the rates alone would say that a
+// project at that rate needs nothing and leave it silent: no stream at all asks for an open too.
 void AudioManager::updateStreamIfRateChanged()
 {
-    if (m_data.sampleRate != m_streamSampleRate)
+    if (m_data.sampleRate != m_streamSampleRate || (!m_stream && m_data.sampleRate != 0))
         updateStream();
 }
 

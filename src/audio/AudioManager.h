@@ -205,7 +205,8 @@ protected:
 
 private:
     void initAudioStream();
-    void closeStream();
+    // Stops and closes the stream; its error lines begin with `caller`, the operation that closes.
+    void closeStream(const char* caller);
     void configureStretchers(quint32 rate);
     void beginStretchChange(bool changed);
     void applyTrackVolume(uint index);
