@@ -37,6 +37,13 @@ QByteArray fixtureServer()
     return name;
 }
 
+// PortAudio's own JACK host API would list the fixture's server as a device.
+void hideFixtureServer()
+{
+    fixtureServer();
+    qputenv("JACK_DEFAULT_SERVER", "cantora_no_server");
+}
+
 } // namespace
 
 bool AudioTestEnvironment::serverRunning(QString* error)
@@ -73,17 +80,31 @@ QString AudioTestEnvironment::usePcms(
     if (!serverRunning(error))
         return QString();
     qputenv("JACK_DEFAULT_SERVER", fixtureServer());
+    return writeConfiguration(
+        QStringLiteral("pcm.cantora_jack {\n"
+                       "    type jack\n"
+                       "    playback_ports { 0 system:playback_1 1 system:playback_2 }\n"
+                       "    capture_ports { 0 system:capture_1 1 system:capture_2 }\n"
+                       "}\n"),
+        QStringLiteral("cantora_jack"), playback, capture, error, inputSeconds);
+}
+
+QString AudioTestEnvironment::useNullDevice(
+    const QStringList& playback, const QStringList& capture, QString* error, int inputSeconds)
+{
+    hideFixtureServer();
+    return writeConfiguration(QString(), QStringLiteral("null"), playback, capture, error, inputSeconds);
+}
+
+QString AudioTestEnvironment::writeConfiguration(const QString& head, const QString& slave,
+    const QStringList& playback, const QStringList& capture, QString* error, int inputSeconds)
+{
     const QString folder = TestRoot::freshFolder(QStringLiteral("alsa"));
-    QString config;
-    config += QStringLiteral("pcm.cantora_jack {\n"
-                             "    type jack\n"
-                             "    playback_ports { 0 system:playback_1 1 system:playback_2 }\n"
-                             "    capture_ports { 0 system:capture_1 1 system:capture_2 }\n"
-                             "}\n");
+    QString config = head;
     for (int i = 0; i < playback.size(); ++i) {
-        config += QStringLiteral("pcm.%1 {\n    type file\n    slave.pcm \"cantora_jack\"\n"
-                                 "    file %2\n    format \"raw\"\n}\n")
-                      .arg(quoted(playback.at(i)), quoted(playedFile(folder, i)));
+        config += QStringLiteral("pcm.%1 {\n    type file\n    slave.pcm %2\n"
+                                 "    file %3\n    format \"raw\"\n}\n")
+                      .arg(quoted(playback.at(i)), quoted(slave), quoted(playedFile(folder, i)));
     }
     for (int i = 0; i < capture.size(); ++i) {
         if (!makeSilentFile(inputFile(folder, i), inputSeconds)) {
@@ -91,9 +112,9 @@ QString AudioTestEnvironment::usePcms(
                 *error = QStringLiteral("Cannot write ") + inputFile(folder, i);
             return QString();
         }
-        config += QStringLiteral("pcm.%1 {\n    type file\n    slave.pcm \"cantora_jack\"\n"
-                                 "    file \"/dev/null\"\n    infile %2\n    format \"raw\"\n}\n")
-                      .arg(quoted(capture.at(i)), quoted(inputFile(folder, i)));
+        config += QStringLiteral("pcm.%1 {\n    type file\n    slave.pcm %2\n"
+                                 "    file \"/dev/null\"\n    infile %3\n    format \"raw\"\n}\n")
+                      .arg(quoted(capture.at(i)), quoted(slave), quoted(inputFile(folder, i)));
     }
     QFile file(folder + QStringLiteral("/.asoundrc"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(config.toUtf8()) < 0) {
@@ -108,9 +129,7 @@ QString AudioTestEnvironment::usePcms(
 
 QString AudioTestEnvironment::useNoDevice()
 {
-    fixtureServer();
-    // PortAudio's own JACK host API would list the fixture's server as a device.
-    qputenv("JACK_DEFAULT_SERVER", "cantora_no_server");
+    hideFixtureServer();
     const QString folder = TestRoot::freshFolder(QStringLiteral("alsa-none"));
     qputenv("HOME", QFile::encodeName(folder));
     return folder;
