@@ -2,7 +2,7 @@
 # Installs what is needed, then builds and runs the whole test suite: a normal build, a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets (clang, bounded runs).
 # Extra arguments are handed to the ctest calls of the normal and sanitizer builds (for example
-# -L hardware or -R tst_registry); the fuzz build always runs all its targets.
+# -L hardware or -R tst_hardwareobjectmanager); the fuzz build always runs all its targets.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/scripts/env.sh"

@@ -1,10 +1,14 @@
 #include "EventManager.h"
 
+#include "EventType.h"
+
 EventManager* EventManager::s_instance = nullptr;
 
 EventManager::EventManager(QObject* parent)
     : QObject(parent)
 {
+    // Receivers look item 0's type up by its name; a Q_ENUM alone is only registered on first use.
+    qRegisterMetaType<EventType::Type>("EventType::Type");
 }
 
 EventManager::~EventManager() = default;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -42,6 +43,7 @@ bool SavableJsonObject::save()
 
 bool SavableJsonObject::load()
 {
+    removeInterruptedSaves();
     const QString path = filePath();
     QJsonObject object;
     QByteArray bytes;
@@ -80,4 +82,24 @@ void SavableJsonObject::keepRejected(const QByteArray& bytes) const
         qWarning() << Q_FUNC_INFO << "Rejected document" << filePath() << "kept as" << target;
     else
         qWarning() << Q_FUNC_INFO << "Rejected document" << filePath() << "could not be kept as" << target;
+}
+
+void SavableJsonObject::removeInterruptedSaves() const
+{
+    // The temporary names of this document's own replacements (`replaceWhole`): QSaveFile writes
+    // "<target>." followed by six letters beside its target and renames it at the commit, so a save
+    // cut off in between (a power loss) leaves that file for good. Nothing else is touched.
+    const QRegularExpression temporary(
+        QStringLiteral("^%1(\\.rejected)?\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(fileName())));
+    const QFileInfoList files = dir().entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort);
+    for (const QFileInfo& file : files) {
+        if (!temporary.match(file.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(file.absoluteFilePath()))
+            qInfo() << Q_FUNC_INFO << "Removed the temporary file of an interrupted save"
+                    << file.absoluteFilePath();
+        else
+            qWarning() << Q_FUNC_INFO << "Cannot remove the temporary file of an interrupted save"
+                       << file.absoluteFilePath();
+    }
 }

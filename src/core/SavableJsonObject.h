@@ -10,7 +10,8 @@
 //
 // A document that exists but is rejected (it does not parse, its top level is not an object, or
 // `fromJson` refuses its content) is kept beside the file as "<file name>.rejected" before anything can
-// overwrite it, so a damaged or unexpected document is never lost to the defaults.
+// overwrite it, so a damaged or unexpected document is never lost to the defaults. A load also removes
+// the temporary files that earlier saves of this document, cut off before their rename, left beside it.
 class SavableJsonObject : public JsonObject, public AbstractFileHandler
 {
 public:
@@ -33,4 +34,6 @@ protected:
 
 private:
     void keepRejected(const QByteArray& bytes) const;
+    // Clears what saves of this document cut off before their rename left beside it.
+    void removeInterruptedSaves() const;
 };

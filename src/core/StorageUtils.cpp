@@ -10,13 +10,14 @@
 
 namespace {
 
-// Directories and files, without "." and "..", hidden and system entries (devices, sockets, pipes,
-// broken links); unsorted.
+// Every entry but "." and "..", unsorted. Hidden entries belong to the folder the user ticked and are
+// copied with it; system entries (devices, sockets, pipes, broken links) are listed too, so that a copy
+// reports them as not copied instead of leaving them out unseen.
 QStringList entries(const QString& directory)
 {
     QStringList paths;
-    const QFileInfoList list
-        = QDir(directory).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QFileInfoList list = QDir(directory).entryInfoList(
+        QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo& info : list)
         paths.append(info.absoluteFilePath());
     return paths;
@@ -64,26 +65,50 @@ bool replaceByCopy(const QString& source, const QString& target)
     return true;
 }
 
+// The path in normal form ("song/..", "song/" and "song/./" name what they lead to), or nothing for a
+// relative or empty path: those resolve against the working directory, which is never a storage (an
+// unknown storage's directory is an empty path).
+QString normalised(const QString& path)
+{
+    if (!QDir::isAbsolutePath(path))
+        return QString();
+    return QDir::cleanPath(path);
+}
+
 } // namespace
 
 QStringList StorageUtils::Copy(
     const QStringList& sources, const QString& destination, bool overwrite, QStringList* failed)
 {
     QStringList conflicts;
-    const QDir destinationDir(destination);
+    const QString destinationPath = normalised(destination);
+    if (destinationPath.isEmpty() && !sources.isEmpty()) {
+        qWarning() << Q_FUNC_INFO << "Destination is not an absolute path" << destination;
+        for (const QString& sourcePath : sources)
+            appendFailure(failed, sourcePath);
+        return conflicts;
+    }
     for (const QString& sourcePath : sources) {
-        const QFileInfo source(sourcePath);
+        const QString cleanSource = normalised(sourcePath);
+        if (cleanSource.isEmpty()) {
+            qWarning() << Q_FUNC_INFO << "Source is not an absolute path" << sourcePath;
+            appendFailure(failed, sourcePath);
+            continue;
+        }
+        const QFileInfo source(cleanSource);
+        if (source.isSymLink()) {
+            // Never read through a link: one to a directory could loop for ever, and either kind could
+            // bring a system file or the internal storage onto the user's storage.
+            qWarning() << Q_FUNC_INFO << "Symbolic link skipped" << source.absoluteFilePath();
+            continue;
+        }
         if (!source.exists()) {
             qWarning() << Q_FUNC_INFO << "path does not exist" << source.absoluteFilePath();
             appendFailure(failed, sourcePath);
             continue;
         }
-        if (source.isDir() && source.isSymLink()) {
-            // Following it could loop for ever or reach far outside the tree being copied.
-            qWarning() << Q_FUNC_INFO << "Symbolic link to a directory skipped" << source.absoluteFilePath();
-            continue;
-        }
-        const QString target = destinationDir.absoluteFilePath(source.fileName());
+        // Only the file system's root has no name; it holds the destination, so it is refused below.
+        const QString target = destinationPath + QLatin1Char('/') + source.fileName();
         const QFileInfo targetInfo(target);
 
         if (source.isFile()) {
@@ -110,7 +135,8 @@ QStringList StorageUtils::Copy(
 
         if (source.isDir()) {
             const QString sourceResolved = resolved(source.absoluteFilePath());
-            if (isInsideOrSame(resolved(destination), sourceResolved) || resolved(target) == sourceResolved) {
+            if (isInsideOrSame(resolved(destinationPath), sourceResolved)
+                || resolved(target) == sourceResolved) {
                 qWarning() << Q_FUNC_INFO << "Refuse to copy a folder into itself"
                            << source.absoluteFilePath();
                 appendFailure(failed, sourcePath);
@@ -132,6 +158,7 @@ QStringList StorageUtils::Copy(
         }
 
         qWarning() << Q_FUNC_INFO << "Uncopiable oject";
+        appendFailure(failed, sourcePath);
     }
     return conflicts;
 }
@@ -141,7 +168,8 @@ QStringList StorageUtils::CheckDestinationConflict(const QStringList& sources, c
     QStringList conflicts;
     const QDir destinationDir(destination);
     for (const QString& sourcePath : sources) {
-        const QFileInfo source(sourcePath);
+        // In the form the copy takes it, so the conflicts named are those the copy would meet.
+        const QFileInfo source(QDir::cleanPath(sourcePath));
         if (!source.exists()) {
             qWarning() << Q_FUNC_INFO << "Path does not exist";
             continue;
@@ -167,7 +195,13 @@ QStringList StorageUtils::CheckDestinationConflict(const QStringList& sources, c
 void StorageUtils::Erase(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        const QFileInfo info(path);
+        const QString cleanPath = normalised(path);
+        if (cleanPath.isEmpty()) {
+            qWarning() << Q_FUNC_INFO << "Refuse to delete a path that is not absolute" << path;
+            continue;
+        }
+        // In normal form: "link/" would otherwise be taken for the directory the link points to.
+        const QFileInfo info(cleanPath);
         if (info.isSymLink()) {
             // The link goes, never what it points to (a link on a stick may point at the user area).
             QFile::remove(info.absoluteFilePath());

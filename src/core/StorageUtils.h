@@ -12,14 +12,17 @@
 //
 // Data is never lost: a copy onto itself, or of a folder into itself or one of its own sub-folders,
 // is refused and reported as failed; an overwrite goes through a temporary file renamed over the old
-// one, so a failed overwrite keeps it; a symbolic link to a directory is never descended into (copy
-// skips it, erase removes the link itself), and nothing is written outside the destination.
+// one, so a failed overwrite keeps it; a symbolic link is never read through (copy skips it, whether
+// it points to a file or a directory; erase removes the link itself), and nothing is written outside
+// the destination. Every path is taken in normal form ("song/.." is the folder above song, "song/" is
+// song itself); a relative or empty path would resolve against the working directory (the directory
+// of a storage name the storage list does not know is an empty path) and is refused.
 class StorageUtils
 {
 public:
     // Returns the destination files that existed already and were left alone (none when `overwrite`
-    // is set). Every path that could not be copied is appended to `failed` (source paths; hidden
-    // entries and entries that are neither files nor folders are not copied and not listed).
+    // is set). Every path that could not be copied is appended to `failed` (source paths, among them
+    // entries that are neither files nor folders, such as pipes; skipped links are not failures).
     static QStringList Copy(const QStringList& sources, const QString& destination, bool overwrite,
         QStringList* failed = nullptr);
     // The absolute paths of the destination files that copying `sources` would meet, at any depth.

@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 const char kBacklightDirectory[] = "/sys/class/backlight/backlight/";
@@ -78,7 +80,9 @@ std::optional<qint64> HardwarePanel::maxBrightness() const
     }
     bool ok = false;
     const qint64 max = text->trimmed().toLongLong(&ok, 10);
-    if (!ok || max <= 0) {
+    // A maximum that cannot be scaled by a percentage in 64 bits is no real backlight's: as unusable
+    // as one that does not parse, so it never drives the display either.
+    if (!ok || max <= 0 || max > std::numeric_limits<qint64>::max() / 100) {
         qWarning() << Q_FUNC_INFO << "Fail to get max brightness" << QString::fromLocal8Bit(*text);
         return std::nullopt;
     }
@@ -109,6 +113,7 @@ quint8 HardwarePanel::luminosity() const
         return 0;
     }
     const qint64 actual = text->trimmed().toLongLong(nullptr, 10);
-    // A level above the maximum (or below 0) would otherwise wrap around in eight bits.
-    return quint8(qBound<qint64>(0, actual * 100 / *max, 100));
+    // A level above the maximum (or below 0) would otherwise wrap around in eight bits; bounding it
+    // before the product also keeps the product inside 64 bits.
+    return quint8(qBound<qint64>(0, actual, *max) * 100 / *max);
 }

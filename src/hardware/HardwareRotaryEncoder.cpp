@@ -64,9 +64,9 @@ void HardwareRotaryEncoder::onEvent()
     }
     if (event.type != EV_REL || event.code != REL_MISC)
         return;
-    const qint32 value = m_inverted ? -event.value : event.value;
-    if (value == 1)
-        emit positionChanged(Forward);
-    else if (value == -1)
-        emit positionChanged(Backward);
+    // Compared before any inversion: negating the value itself overflows for the lowest one.
+    if (event.value == 1)
+        emit positionChanged(m_inverted ? Backward : Forward);
+    else if (event.value == -1)
+        emit positionChanged(m_inverted ? Forward : Backward);
 }

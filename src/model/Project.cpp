@@ -1,5 +1,7 @@
 #include "Project.h"
 
+#include "JsonVolume.h"
+
 #include <QJsonArray>
 #include <QtMath>
 
@@ -258,8 +260,8 @@ void Project::read(const QJsonObject& object, const QString& missingName)
     const QJsonValue name = object.value(kName);
     m_name = name.isString() ? name.toString() : missingName;
 
-    const QJsonValue masterVolume = object.value(kMasterVolume);
-    m_masterVolume = masterVolume.isDouble() ? float(masterVolume.toDouble()) : 0.5f;
+    // Bounded as `setMasterVolume` bounds it: the working copy is never outside what a setter allows.
+    m_masterVolume = qBound(0.0f, jsonVolume(object.value(kMasterVolume), 0.5f), 1.0f);
     m_pitch = bounded(integralValue(object.value(kPitch)), MinPitch, MaxPitch);
     m_tempo = bounded(integralValue(object.value(kTempo)), MinTempo, MaxTempo);
     m_inputAttenuation = quint8(quint64(integralValue(object.value(kInputAttenuation))) & 0xff);

@@ -1,5 +1,7 @@
 #include "Track.h"
 
+#include "JsonVolume.h"
+
 namespace {
 
 const QString kName = QStringLiteral("name");
@@ -105,8 +107,8 @@ bool Track::fromJson(const QJsonObject& object)
     const QJsonValue mute = object.value(kMute);
     m_name = name.isString() ? name.toString() : QString();
     m_filePath = filePath.isString() ? filePath.toString() : QString();
-    m_normalVolume = normalVolume.isDouble() ? float(normalVolume.toDouble()) : 1.0f;
-    m_muteVolume = muteVolume.isDouble() ? float(muteVolume.toDouble()) : 0.0f;
+    m_normalVolume = jsonVolume(normalVolume, 1.0f);
+    m_muteVolume = jsonVolume(muteVolume, 0.0f);
     m_mute = mute.isBool() ? mute.toBool() : false;
     return true;
 }

@@ -101,7 +101,8 @@ void EmbeddedHtmlViewer::setScrollStep(int pixels)
 
 void EmbeddedHtmlViewer::setContainerPalette(const WidgetContainerPalette* palette)
 {
-    WidgetContainer::setPalette(palette);
+    // As at construction, no palette means the viewer's own dark frame, not the container's bare one.
+    WidgetContainer::setPalette(palette ? palette : defaultViewerPalette());
     updateViewportMargins();
     update();
 }

@@ -93,15 +93,17 @@ void EmbeddedLoopingSlider::apply(qint64 start, qint64 end, bool forceBoth)
 
 void EmbeddedLoopingSlider::setStartValue(int value)
 {
-    const qint64 v = qMin(qMax<qint64>(value, m_minimum), qint64(m_maximum) - m_gap);
-    const qint64 end = m_end < v + m_gap ? v + m_gap : m_end;
+    // A gap wider than the range cannot be kept: the values then span the whole range, as
+    // setMinimumGap leaves them, and never leave it.
+    const qint64 v = qMax<qint64>(m_minimum, qMin(qMax<qint64>(value, m_minimum), qint64(m_maximum) - m_gap));
+    const qint64 end = m_end < v + m_gap ? qMin<qint64>(v + m_gap, m_maximum) : m_end;
     apply(v, end);
 }
 
 void EmbeddedLoopingSlider::setEndValue(int value)
 {
     const qint64 v = qMin<qint64>(qMax(qint64(value), qint64(m_minimum) + m_gap), m_maximum);
-    const qint64 start = m_start > v - m_gap ? v - m_gap : m_start;
+    const qint64 start = m_start > v - m_gap ? qMax<qint64>(v - m_gap, m_minimum) : m_start;
     apply(start, v);
 }
 
@@ -111,7 +113,7 @@ void EmbeddedLoopingSlider::setValues(int start, int end)
     qint64 e = qMin(qMax(end, m_minimum), m_maximum);
     if (e < s + m_gap) {
         e = qMin<qint64>(m_maximum, s + m_gap);
-        s = e - m_gap;
+        s = qMax<qint64>(m_minimum, e - m_gap);
     }
     apply(s, e);
 }

@@ -137,7 +137,8 @@ const KeyboardKey* Keyboard::keyAt(const QPoint& point) const
         double x = 0.0;
         for (const KeyboardKey* key : line->keys()) {
             const QRectF cell(x, i * rowHeight, key->stretch() * unit, rowHeight);
-            if (cell.width() >= 0 && point.x() >= cell.left() && point.x() <= cell.right()
+            // A key of no width is not drawn, so it takes no touch either.
+            if (cell.width() > 0 && point.x() >= cell.left() && point.x() <= cell.right()
                 && point.y() >= cell.top() && point.y() <= cell.bottom())
                 return key;
             x += cell.width();

@@ -386,8 +386,8 @@ private slots:
         QFETCH(QJsonValue, value);
         AudioInterfaceManager::Initialize(nullptr);
         operation(*manager());
-        QTRY_VERIFY(document().contains(key));
-        QTRY_COMPARE(document().value(key), value);
+        // Saved at most 1 s after the change (the save timer's own delay is well inside it).
+        QTRY_COMPARE_WITH_TIMEOUT(document().value(key), value, 1000);
         // The manager is still alive: this was not the tear-down save.
         QVERIFY(AudioInterfaceManager::ConstInstance());
     }
@@ -623,7 +623,7 @@ private slots:
 
         // A save while the question is open keeps the stored "on".
         manager()->setLineOutputAttenuation(6);
-        QTRY_COMPARE(document().value("output_lines_attenuation_left").toInt(), 6);
+        QTRY_COMPARE_WITH_TIMEOUT(document().value("output_lines_attenuation_left").toInt(), 6, 1000);
         QCOMPARE(document().value("phantom_power").toBool(), true);
         QCOMPARE(driven(kPhantomLeftLine), (QList<int> { 0 }));
 
@@ -632,7 +632,7 @@ private slots:
         manager()->clearPhantomPowerRestorePending();
         QVERIFY(!manager()->isPhantomPowerRestorePending());
         QCOMPARE(manager()->phantomPower(), accept);
-        QTRY_COMPARE(document().value("phantom_power").toBool(), accept);
+        QTRY_COMPARE_WITH_TIMEOUT(document().value("phantom_power").toBool(), accept, 1000);
         QCOMPARE(driven(kPhantomLeftLine).last(), accept ? 1 : 0);
     }
 

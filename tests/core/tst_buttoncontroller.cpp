@@ -1,6 +1,10 @@
 #include "AbstractHardwareButton.h"
 #include "ButtonController.h"
+#include "HardwareBackends.h"
+#include "HardwareButton.h"
+#include "HardwareObjectManager.h"
 #include "TestMain.h"
+#include "sim/SimGpio.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -200,6 +204,67 @@ private slots:
         QCOMPARE(destroyed.count(), 1);
         QTest::qWait(2 * kDelay);
         QCOMPARE(gestures, 0);
+    }
+
+    // A real switch on the simulated GPIO chip (active low, debounced 50 ms) under the two settings the
+    // device uses: the defaults, and next and previous's 250 ms with the hold gestures. Script: "f" a
+    // falling edge (pressed), "r" a rising one, a number waits that many milliseconds.
+    void debouncedSwitchGestures_data()
+    {
+        QTest::addColumn<bool>("holdSettings");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("short press") << false << "f 300 r 150" << QStringList { "short" };
+        QTest::newRow("long press") << false << "f 1300 r 150" << QStringList { "long" };
+        QTest::newRow("held one second, hold settings")
+            << true << "f 1000 r 150" << QStringList { "holdstart", "holdend" };
+        QTest::newRow("held 600 ms, hold settings")
+            << true << "f 600 r 150" << QStringList { "holdstart", "holdend" };
+        QTest::newRow("tapped, hold settings") << true << "f 100 r 150" << QStringList { "short" };
+        QTest::newRow("a bounce is no press") << false << "f 10 r 200" << QStringList {};
+    }
+    void debouncedSwitchGestures()
+    {
+        QFETCH(bool, holdSettings);
+        QFETCH(QString, script);
+        QFETCH(QStringList, expected);
+        SimGpio* gpio = HardwareBackends::simulatedGpio();
+        QVERIFY(gpio);
+        const QString chip = QStringLiteral("gpiochip0");
+        const int line = 7;
+        HardwareObjectManager::Initialize(nullptr);
+        auto* button = new HardwareButton(chip, line, QStringLiteral("track3"), true, 50, nullptr);
+        QVERIFY(button->isValid());
+        auto* controller = new ButtonController<AbstractHardwareButton>(button);
+        if (holdSettings) {
+            controller->setLongPressDelay(250);
+            controller->setEnabledEvents(ButtonControllerObject::ShortPress
+                | ButtonControllerObject::HoldStart | ButtonControllerObject::HoldEnd);
+        }
+        QStringList seen;
+        QList<qint64> sinceEdge;
+        QElapsedTimer clock;
+        connect(controller, &ButtonControllerObject::buttonEvent, this,
+            [&](ButtonControllerObject::ButtonEvent event) {
+                seen << name(event);
+                sinceEdge << clock.elapsed();
+            });
+        for (const QString& token : script.split(' ')) {
+            if (token == "f" || token == "r") {
+                clock.restart();
+                QVERIFY(gpio->injectEvent(
+                    chip, line, token == "f" ? GPIOD_LINE_EVENT_FALLING_EDGE : GPIOD_LINE_EVENT_RISING_EDGE));
+            } else {
+                QTest::qWait(token.toInt());
+            }
+        }
+        delete button;
+        HardwareObjectManager::Deinitialize();
+        QCOMPARE(seen, expected);
+        // The hold starts 250 ms after the debounced press: 300 ms after the edge, less the 5 % that
+        // coarse timers may fire early.
+        if (expected.value(0) == "holdstart")
+            QVERIFY2(sinceEdge.first() >= 285, qPrintable(QString::number(sinceEdge.first())));
     }
 
     void qtButtonGestures()

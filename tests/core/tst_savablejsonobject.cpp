@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryFile>
 
 using CantoraTest::LogCapture;
 
@@ -260,6 +261,58 @@ private slots:
         QVERIFY(CantoraTest::runWithFileSizeLimit(256, [&] { return !doc.save(); }));
         QCOMPARE(readAll(doc.filePath()), old);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList { "doc.json" });
+    }
+
+    // A save cut off between writing its temporary file and the rename (a power loss) leaves that
+    // file beside the document; the next load clears exactly those and nothing else.
+    void interruptedSavesAreClearedByTheNextLoad_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("temporary of a save") << "doc.json.AbCdEf" << true;
+        QTest::newRow("lower-case temporary") << "doc.json.abcdef" << true;
+        QTest::newRow("temporary of the rejected copy") << "doc.json.rejected.XyZabc" << true;
+        QTest::newRow("the rejected copy itself") << "doc.json.rejected" << false;
+        QTest::newRow("five letters") << "doc.json.AbCde" << false;
+        QTest::newRow("seven letters") << "doc.json.AbCdEfG" << false;
+        QTest::newRow("a digit") << "doc.json.Ab3dEf" << false;
+        QTest::newRow("another document's temporary") << "other.json.AbCdEf" << false;
+        QTest::newRow("no dot before the letters") << "doc.jsonAbCdEf" << false;
+        QTest::newRow("a prefix") << "old.doc.json.AbCdEf" << false;
+    }
+    void interruptedSavesAreClearedByTheNextLoad()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        const QDir dir(CantoraTest::TestRoot::freshFolder("interrupted"));
+        writeAll(dir.filePath("doc.json"), R"({"kept": true})");
+        writeAll(dir.filePath(name), R"({"half": )");
+        LogCapture log;
+        TestDocument doc(dir, "doc.json");
+        QCOMPARE(QFile::exists(dir.filePath(name)), !removed);
+        QCOMPARE(log.count(QtInfoMsg,
+                     "Removed the temporary file of an interrupted save " + quoted(dir.filePath(name))),
+            removed ? 1 : 0);
+        QCOMPARE(doc.content, (QJsonObject { { "kept", true } }));
+    }
+
+    // The pattern is the one Qt's own temporary names follow (QSaveFile and QTemporaryFile share it):
+    // a name Qt makes for the document is cleared, a folder of that form is not.
+    void temporaryNamedByQtIsCleared()
+    {
+        const QDir dir(CantoraTest::TestRoot::freshFolder("qtnamed"));
+        QString leftover;
+        {
+            QTemporaryFile file(dir.filePath("doc.json"));
+            file.setAutoRemove(false);
+            QVERIFY(file.open());
+            leftover = file.fileName(); // gives the file its name on disk
+        }
+        QVERIFY(QFile::exists(leftover));
+        QVERIFY(dir.mkdir("doc.json.Folder"));
+        TestDocument doc(dir, "doc.json");
+        QVERIFY2(!QFile::exists(leftover), qPrintable(leftover));
+        QVERIFY(QFileInfo(dir.filePath("doc.json.Folder")).isDir());
     }
 
     void saveOntoADirectoryFails()

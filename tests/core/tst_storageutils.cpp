@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
 
 using CantoraTest::LogCapture;
 
@@ -108,10 +109,10 @@ private slots:
         QCOMPARE(readFile(root + "/dst/song/a.wav"), QByteArray("old a"));
         QCOMPARE(readFile(root + "/dst/song/b.mp3"), QByteArray("BBBB"));
         QCOMPARE(readFile(root + "/dst/song/stems/drums.wav"), QByteArray("old drums"));
-        QVERIFY(!QFile::exists(root + "/dst/song/.hidden")); // hidden entries are not copied
+        QCOMPARE(readFile(root + "/dst/song/.hidden"), QByteArray("HHHH")); // hidden entries go too
 
         QVERIFY(StorageUtils::Copy({ song }, root + "/dst", true).isEmpty());
-        QCOMPARE(snapshot(root + "/dst/song").keys().size(), 4);
+        QCOMPARE(snapshot(root + "/dst/song").keys().size(), 5);
         QCOMPARE(readFile(root + "/dst/song/stems/drums.wav"), QByteArray("DDDD"));
     }
 
@@ -211,9 +212,9 @@ private slots:
         QStringList failed;
         QVERIFY(StorageUtils::Copy({ song }, root + "/dst", true, &failed).isEmpty());
         QVERIFY(failed.isEmpty());
-        QCOMPARE(log.countStartingWith(QtWarningMsg, "Symbolic link to a directory skipped"), 2);
+        QCOMPARE(log.countStartingWith(QtWarningMsg, "Symbolic link skipped"), 2);
         const QMap<QString, QByteArray> copied = snapshot(root + "/dst/song");
-        QCOMPARE(copied.keys(), (QStringList { "a.wav", "b.mp3", "stems", "stems/drums.wav" }));
+        QCOMPARE(copied.keys(), (QStringList { ".hidden", "a.wav", "b.mp3", "stems", "stems/drums.wav" }));
 
         // A destination folder that is a link to elsewhere is not written through.
         writeFile(root + "/dst2/.keep", "");
@@ -231,11 +232,150 @@ private slots:
         QVERIFY(!QFileInfo(root + "/dst3/a.wav").isSymLink());
         QCOMPARE(readFile(root + "/dst3/a.wav"), QByteArray("AAAA"));
 
-        // Erasing a link to a directory removes the link and keeps what it points to.
-        StorageUtils::Erase({ song + "/outside", song + "/stems/loop" });
+        // Erasing a link to a directory removes the link and keeps what it points to, also when the
+        // link is named with a trailing slash.
+        StorageUtils::Erase({ song + "/outside/", song + "/stems/loop" });
         QVERIFY(!QFileInfo(song + "/outside").isSymLink() && !QFileInfo::exists(song + "/outside"));
         QCOMPARE(readFile(root + "/outside/precious.txt"), QByteArray("keep me"));
         QCOMPARE(readFile(song + "/a.wav"), QByteArray("AAAA"));
+    }
+
+    // A link to a file is not read through either: a stick's link to a system file or to the internal
+    // storage must not bring that file onto the user's storage. Skipped with a warning, not a failure.
+    void linksToFilesAreSkipped_data()
+    {
+        QTest::addColumn<bool>("ticked"); // the link itself ticked, or inside a ticked folder
+        QTest::newRow("inside a ticked folder") << false;
+        QTest::newRow("ticked itself") << true;
+    }
+    void linksToFilesAreSkipped()
+    {
+        QFETCH(bool, ticked);
+        const QString root = CantoraTest::TestRoot::freshFolder("filelinks");
+        const QString song = makeSongFolder(root + "/stick");
+        writeFile(root + "/home/private.wav", "PRIVATE");
+        QVERIFY(QFile::link(root + "/home/private.wav", song + "/private.wav"));
+        QVERIFY(QFile::link(root + "/nowhere", song + "/broken.wav"));
+        const QStringList sources
+            = ticked ? QStringList { song + "/private.wav", song + "/broken.wav" } : QStringList { song };
+        LogCapture log;
+        QStringList failed;
+        QVERIFY(StorageUtils::Copy(sources, root + "/dst", true, &failed).isEmpty());
+        QCOMPARE(failed, QStringList());
+        QCOMPARE(log.countStartingWith(QtWarningMsg, "Symbolic link skipped"), 2);
+        QVERIFY(!QFileInfo::exists(root + "/dst/private.wav")
+            && !QFileInfo::exists(root + "/dst/song/private.wav"));
+        QVERIFY(!QFileInfo(root + "/dst/song/broken.wav").isSymLink());
+        QCOMPARE(readFile(root + "/home/private.wav"), QByteArray("PRIVATE"));
+    }
+
+    // However a ticked path is written, its copy lands inside the destination under the name of what
+    // the path leads to: nothing beside the destination, and a folder's content never merged into it.
+    void sourcesInAnyFormLandInsideTheDestination_data()
+    {
+        QTest::addColumn<QString>("source"); // relative to the stick
+        QTest::addColumn<QString>("expected"); // the one entry the destination then holds
+        QTest::addColumn<QString>("file"); // a file of the copy, relative to the destination
+        QTest::newRow("folder and its parent step") << "song/.."
+                                                    << "stick"
+                                                    << "stick/song/a.wav";
+        QTest::newRow("trailing slash") << "song/"
+                                        << "song"
+                                        << "song/a.wav";
+        QTest::newRow("trailing dot") << "song/./"
+                                      << "song"
+                                      << "song/a.wav";
+        QTest::newRow("doubled slash") << "song//"
+                                       << "song"
+                                       << "song/a.wav";
+        QTest::newRow("sub-folder and back") << "song/stems/.."
+                                             << "song"
+                                             << "song/stems/drums.wav";
+        QTest::newRow("file with a trailing slash") << "song/a.wav/"
+                                                    << "a.wav"
+                                                    << "a.wav";
+    }
+    void sourcesInAnyFormLandInsideTheDestination()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        QFETCH(QString, file);
+        const QString root = CantoraTest::TestRoot::freshFolder("normal");
+        makeSongFolder(root + "/stick");
+        QDir().mkpath(root + "/dst");
+        const QMap<QString, QByteArray> before = snapshot(root);
+        StorageUtils::Copy({ root + "/stick/" + source }, root + "/dst", true);
+        QCOMPARE(QDir(root + "/dst").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { expected });
+        QVERIFY(QFileInfo(root + "/dst/" + file).isFile());
+        QMap<QString, QByteArray> after = snapshot(root);
+        for (const QString& key : after.keys())
+            if (key.startsWith("dst/"))
+                after.remove(key);
+        QCOMPARE(after, before);
+    }
+
+    // A relative or empty path resolves against the working directory (an unknown storage's directory
+    // is an empty path): a copy or erase aimed there fails and touches nothing.
+    void pathsThatAreNotAbsoluteAreRefused_data()
+    {
+        QTest::addColumn<QString>("destination"); // "<abs>" stands for an absolute destination
+        QTest::addColumn<QString>("source"); // "<abs>" stands for the absolute source folder
+        QTest::addColumn<QString>("erased");
+        const QString unknownStorage = QDir(QString()).path();
+        QTest::newRow("unknown storage's directory")
+            << unknownStorage << "<abs>" << QDir(unknownStorage).filePath("song");
+        QTest::newRow("empty") << ""
+                               << "<abs>"
+                               << "";
+        QTest::newRow("relative") << "song/copies"
+                                  << "song"
+                                  << "song";
+    }
+    void pathsThatAreNotAbsoluteAreRefused()
+    {
+        QFETCH(QString, destination);
+        QFETCH(QString, source);
+        QFETCH(QString, erased);
+        const QString root = CantoraTest::TestRoot::freshFolder("relative");
+        makeSongFolder(root + "/work");
+        const QString stick = makeSongFolder(root + "/stick");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root + "/work"));
+        const QMap<QString, QByteArray> before = snapshot(root);
+
+        LogCapture log;
+        QStringList failed;
+        const QString from = source == "<abs>" ? stick : source;
+        const QString to = destination == "<abs>" ? root + "/dst" : destination;
+        StorageUtils::Copy({ from }, to, true, &failed);
+        StorageUtils::Copy({ "song" }, root + "/dst", true, &failed);
+        StorageUtils::Erase({ erased });
+        QDir::setCurrent(previous);
+        QCOMPARE(failed, (QStringList { from, "song" }));
+        QCOMPARE(snapshot(root), before);
+        QCOMPARE(log.countStartingWith(QtWarningMsg, "Refuse to delete a path that is not absolute"), 1);
+    }
+
+    // Hidden entries of a ticked folder are copied (and named by the conflict check); what cannot be
+    // copied at all, such as a pipe, is reported instead of left out unseen.
+    void hiddenAndSpecialEntriesOfATickedFolder()
+    {
+        const QString root = CantoraTest::TestRoot::freshFolder("hidden");
+        const QString song = makeSongFolder(root + "/src");
+        writeFile(song + "/.cache/peaks", "PPPP");
+        QCOMPARE(::mkfifo(QFile::encodeName(song + "/pipe").constData(), 0600), 0);
+        writeFile(root + "/dst/song/.hidden", "old");
+
+        QCOMPARE(StorageUtils::CheckDestinationConflict({ song }, root + "/dst"),
+            QStringList { root + "/dst/song/.hidden" });
+        QStringList failed;
+        QCOMPARE(StorageUtils::Copy({ song }, root + "/dst", false, &failed),
+            QStringList { root + "/dst/song/.hidden" });
+        QCOMPARE(failed, QStringList { song + "/pipe" });
+        QCOMPARE(readFile(root + "/dst/song/.cache/peaks"), QByteArray("PPPP"));
+        QCOMPARE(readFile(root + "/dst/song/.hidden"), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(root + "/dst/song/pipe"));
     }
 
     void eraseCases()

@@ -114,6 +114,8 @@ private slots:
         QTest::newRow("0 %") << QByteArray("255") << 0 << QByteArray("0");
         QTest::newRow("maximum with line end and blanks")
             << QByteArray(" 1000 \n") << 33 << QByteArray("330");
+        QTest::newRow("largest maximum that scales")
+            << QByteArray("92233720368547758") << 100 << QByteArray("92233720368547758");
     }
     void setLuminosity()
     {
@@ -137,6 +139,11 @@ private slots:
         QTest::newRow("12 of 255 reads 4") << QByteArray("255") << QByteArray("12") << 4;
         QTest::newRow("garbage reads 0") << QByteArray("255") << QByteArray("x") << 0;
         QTest::newRow("above the maximum reads 100") << QByteArray("255") << QByteArray("700") << 100;
+        QTest::newRow("far above the maximum reads 100")
+            << QByteArray("255") << QByteArray("9000000000000000000") << 100;
+        QTest::newRow("far below 0 reads 0") << QByteArray("255") << QByteArray("-9000000000000000000") << 0;
+        QTest::newRow("at the largest maximum")
+            << QByteArray("92233720368547758") << QByteArray("46116860184273879") << 50;
     }
     void luminosity()
     {
@@ -155,6 +162,9 @@ private slots:
         QTest::newRow("negative") << QByteArray("-3");
         QTest::newRow("garbage") << QByteArray("abc");
         QTest::newRow("empty") << QByteArray("");
+        // Too large to be scaled by a percentage in 64 bits: no backlight has such a scale.
+        QTest::newRow("just above the largest that scales") << QByteArray("92233720368547759");
+        QTest::newRow("largest 64-bit value") << QByteArray("9223372036854775807");
     }
     void badMaximum()
     {

@@ -7,6 +7,8 @@
 
 #include <QSignalSpy>
 
+#include <climits>
+
 using CantoraTest::LogCapture;
 
 namespace {
@@ -50,6 +52,10 @@ private slots:
         QTest::newRow("synchronisation") << false << EV_SYN << SYN_REPORT << 0 << none;
         QTest::newRow("other relative code") << false << EV_REL << REL_DIAL << 1 << none;
         QTest::newRow("key with the same code") << false << EV_KEY << REL_MISC << 1 << none;
+        // Values a step can never have: dropped like any other, inverted or not (no overflow on the way).
+        QTest::newRow("inverted lowest value") << true << EV_REL << REL_MISC << INT_MIN << none;
+        QTest::newRow("inverted highest value") << true << EV_REL << REL_MISC << INT_MAX << none;
+        QTest::newRow("lowest value") << false << EV_REL << REL_MISC << INT_MIN << none;
     }
     void records()
     {

@@ -360,8 +360,19 @@ private slots:
         QTest::newRow("non-integral numbers give 0")
             << QJsonObject { { "id", id }, { "pitch", 2.5 }, { "tempo", "10" }, { "input_gain_0_5dB", 1.5 } }
             << true << 0.5f << 0 << 0 << 0 << 0;
-        QTest::newRow("master volume is not clamped")
-            << QJsonObject { { "id", id }, { "master_volume", 3.0 } } << true << 3.0f << 0 << 0 << 0 << 0;
+        // Read as the setter bounds it; a number no float holds reads as the default.
+        QTest::newRow("master volume 3 reads as 1")
+            << QJsonObject { { "id", id }, { "master_volume", 3.0 } } << true << 1.0f << 0 << 0 << 0 << 0;
+        QTest::newRow("master volume 3e9 reads as 1")
+            << QJsonObject { { "id", id }, { "master_volume", 3e9 } } << true << 1.0f << 0 << 0 << 0 << 0;
+        QTest::newRow("master volume -0.25 reads as 0")
+            << QJsonObject { { "id", id }, { "master_volume", -0.25 } } << true << 0.0f << 0 << 0 << 0 << 0;
+        QTest::newRow("master volume 1e300 reads as the default")
+            << QJsonObject { { "id", id }, { "master_volume", 1e300 } } << true << 0.5f << 0 << 0 << 0 << 0;
+        QTest::newRow("master volume -1e300 reads as the default")
+            << QJsonObject { { "id", id }, { "master_volume", -1e300 } } << true << 0.5f << 0 << 0 << 0 << 0;
+        QTest::newRow("master volume 0.75 is kept")
+            << QJsonObject { { "id", id }, { "master_volume", 0.75 } } << true << 0.75f << 0 << 0 << 0 << 0;
         QTest::newRow("master volume of another type")
             << QJsonObject { { "id", id }, { "master_volume", "1" } } << true << 0.5f << 0 << 0 << 0 << 0;
         QTest::newRow("id without braces")

@@ -186,12 +186,13 @@ private slots:
         settings.setProjectNav(false);
         // Coalesced: nothing is written while the changes come in.
         QCOMPARE(readFile(settingsPath()), QByteArray());
-        QTRY_COMPARE(onDisk().value("luminosity").toInt(), 20);
+        // Saved at most 1 s after the change (the save timer's own delay is well inside it).
+        QTRY_COMPARE_WITH_TIMEOUT(onDisk().value("luminosity").toInt(), 20, 1000);
         QCOMPARE(onDisk().value("auto_loop").toBool(), true);
         QCOMPARE(onDisk().value("project_nav").toBool(), false);
 
         settings.setAutoNext(true);
-        QTRY_COMPARE(onDisk().value("auto_next").toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(onDisk().value("auto_next").toBool(), true, 1000);
         QCOMPARE(onDisk().value("auto_loop").toBool(), false);
     }
 

@@ -86,6 +86,9 @@ private slots:
         QTest::newRow("out of range volumes are kept")
             << QJsonObject { { "normal_volume", 7.0 }, { "mute_volume", -2.0 } } << ""
             << "" << 7.0f << -2.0f << false;
+        QTest::newRow("volumes no float holds give the defaults")
+            << QJsonObject { { "normal_volume", 1e300 }, { "mute_volume", -1e39 } } << ""
+            << "" << 1.0f << 0.0f << false;
     }
 
     void json()

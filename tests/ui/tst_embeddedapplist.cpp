@@ -284,6 +284,14 @@ private slots:
         QCOMPARE(list.layout()->spacing(), 0);
         QCOMPARE(buttonAt(list, 0, 1)->palette(), nullptr);
         QCOMPARE(EmbeddedAppListPalette::defaultPalette()->gridSpacing(), 0);
+
+        // A negative spacing from the theme file would hand the layout the style's own spacing; it
+        // is applied as none. The palette keeps what it read.
+        const EmbeddedAppListPalette negative = makePalette(-5);
+        list.setPalette(&negative);
+        QCOMPARE(negative.gridSpacing(), -5);
+        QCOMPARE(qobject_cast<QGridLayout*>(list.layout())->horizontalSpacing(), 0);
+        QCOMPARE(qobject_cast<QGridLayout*>(list.layout())->verticalSpacing(), 0);
     }
 
     void pictureOfAMenu()

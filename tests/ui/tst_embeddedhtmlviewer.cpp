@@ -213,6 +213,27 @@ private slots:
         QCOMPARE(paintWarnings(log), 0);
     }
 
+    // Handing the viewer no palette after another one brings back its own dark frame, not the
+    // container's bare default (black, no border).
+    void nullPaletteBringsBackTheViewersOwn()
+    {
+        ShownViewer shown;
+        shown.viewer.setHtmlContent(QStringLiteral("<p>framed</p>"));
+        const WidgetContainerPalette other(QColor("#000000"), QColor("#000000"), QColor("#000000"),
+            QColor("#000000"), QColor("#ff0000"), QColor("#ff0000"), QColor("#00ff00"), QColor("#00ff00"), 6,
+            6, 6, 6, 0);
+        shown.viewer.setContainerPalette(&other);
+        QCOMPARE(shown.viewer.viewport()->geometry().topLeft(), QPoint(6, 6));
+        shown.viewer.setContainerPalette(nullptr);
+        QCOMPARE(shown.viewer.containerPalette(), EmbeddedHtmlViewer::defaultViewerPalette());
+        QCOMPARE(shown.viewer.viewport()->geometry().topLeft(), QPoint(2, 2));
+        const QImage image
+            = UiPictures::grabAndSave(&shown.viewer, QStringLiteral("EmbeddedHtmlViewer-palette-reset"));
+        QCOMPARE(UiPictures::at(image, 0, 150), QColor("#555555"));
+        QCOMPARE(UiPictures::at(image, 1, 150), QColor("#555555"));
+        QCOMPARE(UiPictures::at(image, 599, 150), QColor("#555555"));
+    }
+
     void loadFile()
     {
         EmbeddedHtmlViewer viewer;

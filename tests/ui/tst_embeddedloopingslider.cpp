@@ -149,6 +149,14 @@ private slots:
         QTest::newRow("gap near the top moves both")
             << 0 << 100 << 0 << 70 << 80 << 0 << "gap" << 50 << 0
             << L { "start 50", "end 100", "range 50 100" } << 50 << 100;
+        // A gap wider than the range: setMinimumGap spreads the values over the whole range, and no
+        // setter may then push a value out of it.
+        QTest::newRow("gap wider than the range: start stays at the minimum")
+            << 0 << 10 << 20 << 0 << 10 << 0 << "start" << 5 << 0 << L {} << 0 << 10;
+        QTest::newRow("gap wider than the range: end stays at the maximum")
+            << 0 << 10 << 20 << 0 << 10 << 0 << "end" << 5 << 0 << L {} << 0 << 10;
+        QTest::newRow("gap wider than the range: both values stay inside")
+            << 0 << 10 << 20 << 0 << 10 << 0 << "values" << 3 << 4 << L {} << 0 << 10;
         QTest::newRow("negative gap counts as 0")
             << 0 << 100 << 0 << 10 << 10 << 0 << "gap" << -5 << 0 << L {} << 10 << 10;
     }

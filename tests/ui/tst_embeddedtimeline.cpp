@@ -15,7 +15,8 @@ const QColor kBorder("#303840");
 const QColor kWave[4] = { QColor("#30c060"), QColor("#607060"), QColor("#40a0ff"), QColor("#ffb020") };
 const QColor kCursor[4] = { QColor("#ffffff"), QColor("#909090"), QColor("#ffff00"), QColor("#ff4040") };
 
-EmbeddedTimelinePalette makePalette(quint32 border = 1, int cursorWidth = 2)
+// One-pixel cursors, so that a cursor one column off is seen.
+EmbeddedTimelinePalette makePalette(quint32 border = 1, int cursorWidth = 1)
 {
     return EmbeddedTimelinePalette(QStringLiteral("timeline_green"), kWave[0], kWave[1], kWave[2], kWave[3],
         kCursor[0], kCursor[1], kCursor[2], kCursor[3], kBackground, kBackground, kBackground, kBackground,
@@ -39,52 +40,68 @@ class TestEmbeddedTimeline : public QObject
     Q_OBJECT
 
 private slots:
+    // Each row gives the peak every column must show, by the rule stated for its case, not by the
+    // binning the widget computes. Peaks are 0 or 1, whose points on a content height of 100 are
+    // fixed: 1 gives (i, 0) and (i, 99), 0 gives (i, 49) twice.
     void columnsTakeTheLargestPeakOfTheirShare_data()
     {
-        QTest::addColumn<int>("peaks");
-        QTest::addColumn<int>("width");
-        QTest::newRow("1280 peaks on 640 columns") << 1280 << 640;
-        QTest::newRow("100 peaks on 400 columns") << 100 << 400;
-        QTest::newRow("one peak") << 1 << 50;
+        QTest::addColumn<QVector<float>>("peaks");
+        QTest::addColumn<QVector<float>>("columns");
+        {
+            // Pairs (1, 0), (0, 1), (0, 0) in turn: a column that read one peak of its pair, or a pair
+            // shifted by one, shows the wrong value somewhere.
+            QVector<float> peaks(1280, 0.0f);
+            QVector<float> columns(640);
+            for (int i = 0; i < 640; ++i) {
+                peaks[2 * i] = i % 3 == 0 ? 1.0f : 0.0f;
+                peaks[2 * i + 1] = i % 3 == 1 ? 1.0f : 0.0f;
+                columns[i] = qMax(peaks[2 * i], peaks[2 * i + 1]);
+            }
+            QTest::newRow("1280 peaks on 640 columns: the larger of peaks 2i and 2i + 1") << peaks << columns;
+        }
+        {
+            QVector<float> peaks(100);
+            for (int k = 0; k < 100; ++k)
+                peaks[k] = float(k % 2);
+            QVector<float> columns(400);
+            for (int i = 0; i < 400; ++i)
+                columns[i] = peaks[i / 4];
+            QTest::newRow("100 peaks on 400 columns: peak i / 4") << peaks << columns;
+        }
+        QTest::newRow("3 peaks on 7 columns: the nearest peak at or before each column") << QVector<float>(
+            { 1.0f, 0.0f, 1.0f }) << QVector<float>({ 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f });
+        QTest::newRow("one peak on 50 columns") << QVector<float>({ 1.0f }) << QVector<float>(50, 1.0f);
     }
     void columnsTakeTheLargestPeakOfTheirShare()
     {
-        QFETCH(int, peaks);
-        QFETCH(int, width);
-        QVector<float> values(peaks);
-        for (int k = 0; k < peaks; ++k)
-            values[k] = float((k * 37) % 101) / 100.0f;
+        QFETCH(QVector<float>, peaks);
+        QFETCH(QVector<float>, columns);
+        const int width = columns.size();
         const EmbeddedTimelinePalette palette = makePalette(1);
         EmbeddedTimeline timeline(&palette, nullptr);
         timeline.resize(width + 2, 102); // the content rectangle is width x 100
-        timeline.setWaveform(&values);
+        timeline.setWaveform(&peaks);
         const QPolygon outline = timeline.waveformPolygon();
         QCOMPARE(outline.size(), 2 * width);
         for (int i = 0; i < width; ++i) {
-            const int first = int(qint64(i) * peaks / width);
-            const int end = qMin(peaks, int(qint64(i + 1) * peaks / width));
-            float m = values[first];
-            for (int k = first + 1; k < end; ++k)
-                m = qMax(m, values[k]);
-            const float t = 49.5f * m;
-            QCOMPARE(outline[i], QPoint(i, int(49.5f - t)));
-            QCOMPARE(outline[2 * width - 1 - i], QPoint(i, int(49.5f + t)));
+            const bool loud = columns[i] == 1.0f;
+            QCOMPARE(outline[i], QPoint(i, loud ? 0 : 49));
+            QCOMPARE(outline[2 * width - 1 - i], QPoint(i, loud ? 99 : 49));
         }
-        if (peaks == 100)
-            QCOMPARE(outline[4].y(), outline[7].y()); // four neighbouring columns show one peak
         QCOMPARE(timeline.waveformPixmap().size(), QSize(width, 100));
     }
 
     void extremesAndSilence()
     {
-        const QVector<float> values = { 1.0f, 0.0f, 2.5f, -1.0f };
+        // A half peak: 49.5 - 24.75 and 49.5 + 24.75, truncated.
+        const QVector<float> values = { 1.0f, 0.0f, 2.5f, -1.0f, 0.5f };
         const EmbeddedTimelinePalette palette = makePalette(1);
         EmbeddedTimeline timeline(&palette, nullptr);
-        timeline.resize(6, 102);
+        timeline.resize(7, 102);
         timeline.setWaveform(&values);
         const QPolygon outline = timeline.waveformPolygon();
-        QCOMPARE(outline.mid(0, 4), QPolygon({ { 0, 0 }, { 1, 49 }, { 2, 0 }, { 3, 49 } }));
-        QCOMPARE(outline.mid(4, 4), QPolygon({ { 3, 49 }, { 2, 99 }, { 1, 49 }, { 0, 99 } }));
+        QCOMPARE(outline.mid(0, 5), QPolygon({ { 0, 0 }, { 1, 49 }, { 2, 0 }, { 3, 49 }, { 4, 24 } }));
+        QCOMPARE(outline.mid(5, 5), QPolygon({ { 4, 74 }, { 3, 49 }, { 2, 99 }, { 1, 49 }, { 0, 99 } }));
     }
 
     void drawsTheEnvelopeAndItsCursors()
@@ -92,7 +109,7 @@ private slots:
         QVector<float> values(1280);
         for (int k = 0; k < values.size(); ++k)
             values[k] = k < 640 ? 1.0f : 0.5f;
-        const EmbeddedTimelinePalette palette = makePalette(1, 3);
+        const EmbeddedTimelinePalette palette = makePalette(1);
         EmbeddedTimeline timeline(&palette, nullptr);
         timeline.resize(642, 102);
         timeline.setWaveform(&values);
@@ -102,7 +119,8 @@ private slots:
         timeline.setCursorPosition(1, 0.75f);
         timeline.setCursorPenStyle(Qt::DashLine, 1);
         timeline.setCursorColor(QColor("#ff00ff"), 1);
-        const QImage image = UiPictures::grabAndSave(&timeline, QStringLiteral("EmbeddedTimeline-envelope-and-cursors"));
+        const QImage image
+            = UiPictures::grabAndSave(&timeline, QStringLiteral("EmbeddedTimeline-envelope-and-cursors"));
         // Left half full height, right half half height around the centre line y = 50.
         QCOMPARE(UiPictures::at(image, 100, 5), kWave[0]);
         QCOMPARE(UiPictures::at(image, 100, 95), kWave[0]);
@@ -110,10 +128,17 @@ private slots:
         QCOMPARE(UiPictures::at(image, 400, 10), kBackground);
         QCOMPARE(UiPictures::at(image, 400, 90), kBackground);
         QCOMPARE(UiPictures::at(image, 0, 50), kBorder);
-        // Cursor 0 at x = 640 * 0.25 from the widget's left edge, 3 pixels wide.
+        // Cursor 0 at x = 640 * 0.25 = 160 from the widget's left edge (not from P's, which would be
+        // 161), from the widget's top edge down to P's bottom (y = 100).
         QCOMPARE(UiPictures::at(image, 160, 30), kCursor[0]);
-        QCOMPARE(UiPictures::at(image, 160, 0), kCursor[0]); // from the widget's top edge
+        QCOMPARE(UiPictures::at(image, 159, 30), kWave[0]);
+        QCOMPARE(UiPictures::at(image, 161, 30), kWave[0]);
+        QCOMPARE(UiPictures::at(image, 160, 0), kCursor[0]);
+        QCOMPARE(UiPictures::at(image, 160, 100), kCursor[0]);
+        // Cursor 1 at 640 * 0.75 = 480.
         QCOMPARE(UiPictures::at(image, 480, 1), QColor("#ff00ff"));
+        QVERIFY(UiPictures::at(image, 479, 1) != QColor("#ff00ff"));
+        QVERIFY(UiPictures::at(image, 481, 1) != QColor("#ff00ff"));
     }
 
     void coloursByState_data()
@@ -148,7 +173,9 @@ private slots:
         const QImage image = UiPictures::grabAndSave(
             &timeline, QStringLiteral("EmbeddedTimeline-") + QTest::currentDataTag());
         QCOMPARE(UiPictures::at(image, 20, 20), kWave[look]);
-        QCOMPARE(UiPictures::at(image, 50, 20), kCursor[look]);
+        QCOMPARE(UiPictures::at(image, 50, 20), kCursor[look]); // 100 * 0.5
+        QCOMPARE(UiPictures::at(image, 49, 20), kWave[look]);
+        QCOMPARE(UiPictures::at(image, 51, 20), kWave[look]);
     }
 
     void colourIsTakenAtRenderTime()
@@ -255,6 +282,7 @@ private slots:
         timeline.setCursorVisible(true, 0);
         QImage image = UiPictures::grab(&timeline);
         QCOMPARE(UiPictures::at(image, 100, 20), kCursor[0]); // x = P's width
+        QVERIFY(UiPictures::at(image, 99, 20) != kCursor[0]);
         timeline.setCursorPosition(0, -0.2f);
         QCOMPARE(timeline.cursorPosition(0), 0.0f);
 
@@ -265,7 +293,7 @@ private slots:
         timeline.resetCursorColors(0);
         timeline.setState(WidgetContainer::Normal);
         QCOMPARE(timeline.cursorColor(0), kCursor[0]);
-        QCOMPARE(timeline.cursorWidth(), 2);
+        QCOMPARE(timeline.cursorWidth(), 1);
 
         timeline.removeCursor(0);
         QVERIFY(!timeline.hasCursor(0));

@@ -90,6 +90,19 @@ private slots:
         QCOMPARE(log.count(QtWarningMsg), 0);
     }
 
+    // A size of 0 is no pixel size: the font keeps the base font's size, without QFont's warning.
+    void sizeZeroKeepsTheBaseSize()
+    {
+        FontManager manager({}, nullptr);
+        QFont base(QStringLiteral("Roboto"));
+        base.setPixelSize(20);
+        manager.setFont(base, 0, 24, 32, 48, 64);
+        LogCapture log;
+        QCOMPARE(manager.font(0, false).pixelSize(), 20);
+        QCOMPARE(manager.font(1, false).pixelSize(), 24);
+        QCOMPARE(log.count(QtWarningMsg), 0);
+    }
+
     void deinitialize()
     {
         LogCapture log;

@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
@@ -82,6 +83,15 @@ void tap(Keyboard& keyboard, const QPoint& point)
 {
     press(keyboard, point);
     release(keyboard, point);
+}
+
+// A mouse event handed straight to the keyboard: unlike a window event it runs no event loop, so
+// no timer can fire meanwhile.
+void sendMouse(Keyboard& keyboard, QEvent::Type type, const QPoint& point)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, point, keyboard.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&keyboard, &event);
 }
 
 QList<KeyboardEvent> events(const QSignalSpy& spy)
@@ -214,23 +224,37 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
+    // A 1.35 s hold, its clock driven by hand: the keyboard's own timer is fired at the moments its
+    // intervals give, with no event loop running in between, so the real timer never fires and a
+    // loaded machine cannot change the count.
     void heldBackspaceRepeats()
     {
         ShownKeyboard shown(new Keyboard(kQwerty, &testPalette()));
         Keyboard& keyboard = *shown.keyboard;
+        auto* timer = keyboard.findChild<QTimer*>(QStringLiteral("repeatTimer"));
+        QVERIFY(timer);
         QSignalSpy spy(&keyboard, &Keyboard::keyboardEvent);
         const QPoint backspace = keyCentre(keyboard, 2, 8);
-        press(keyboard, backspace);
-        QTest::qWait(1350);
-        release(keyboard, backspace);
-        // Repetitions at 1.0, 1.1, 1.2 and 1.3 s and one at the release; a loaded machine may lose
-        // some, never add any.
-        QVERIFY2(spy.count() >= 2 && spy.count() <= 6, qPrintable(QString::number(spy.count())));
-        for (const KeyboardEvent& event : events(spy))
+        sendMouse(keyboard, QEvent::MouseButtonPress, backspace);
+        QCOMPARE(spy.count(), 0);
+        const int hold = 1350;
+        QList<int> repeatedAt;
+        int now = 0;
+        while (timer->isActive() && now + timer->interval() <= hold) {
+            now += timer->interval();
+            QTimerEvent tick(timer->timerId());
+            QCoreApplication::sendEvent(timer, &tick);
+            repeatedAt << now;
+            QCOMPARE(spy.count(), repeatedAt.size());
+        }
+        QCOMPARE(repeatedAt, QList<int>({ 1000, 1100, 1200, 1300 }));
+        sendMouse(keyboard, QEvent::MouseButtonRelease, backspace);
+        QCOMPARE(spy.count(), 5);
+        for (const KeyboardEvent& event : events(spy)) {
             QCOMPARE(event.type(), int(KeyboardEvent::Backspace));
-        const int afterRelease = spy.count();
-        QTest::qWait(250);
-        QCOMPARE(spy.count(), afterRelease);
+            QVERIFY(event.text().isEmpty());
+        }
+        QVERIFY(!timer->isActive());
     }
 
     void enterNumericDotAndTargets()
@@ -459,6 +483,23 @@ private slots:
             = UiPictures::grabAndSave(shown.keyboard.get(), QStringLiteral("Keyboard-zero-stretch"));
         QVERIFY(UiPictures::at(image, 150, 20) != kReleasedKey);
         QCOMPARE(UiPictures::at(image, 20, 70), kReleasedKey);
+    }
+
+    // A key of no width at the start of a line: the key beside it owns the line's left edge.
+    void zeroStretchKeyIsNeitherHitNorTyped()
+    {
+        ShownKeyboard shown(new Keyboard(parse(R"({"keyboard":{"pages":[{"name":"p","lines":[)"
+                                               R"({"keys":[{"text":"z","stretch":0},{"text":"a"},)"
+                                               R"({"text":"b"}]}]}]}})"),
+                                &testPalette()),
+            QSize(200, 60));
+        Keyboard& keyboard = *shown.keyboard;
+        QCOMPARE(keyboard.keyAt(QPoint(0, 30))->text(), QStringLiteral("a"));
+        QSignalSpy spy(&keyboard, &Keyboard::keyboardEvent);
+        tap(keyboard, QPoint(0, 30));
+        const QList<KeyboardEvent> typed = events(spy);
+        QCOMPARE(typed.size(), 1);
+        QCOMPARE(typed.at(0).text(), QStringLiteral("a"));
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <memory>
+
 using CantoraTest::LogCapture;
 
 namespace {
@@ -29,14 +31,19 @@ public:
 class Controller : public AbstractScreenController
 {
 public:
-    explicit Controller(const QString& name, QObject* parent = nullptr)
+    explicit Controller(const QString& name, QObject* parent = nullptr, bool ownsView = true)
         : AbstractScreenController(parent)
         , m_view(new View)
+        , m_ownsView(ownsView)
     {
         setObjectName(name);
         m_view->setObjectName(name);
     }
-    ~Controller() override { delete m_view.data(); }
+    ~Controller() override
+    {
+        if (m_ownsView)
+            delete m_view.data();
+    }
     AbstractScreenWidget* widget() const override { return m_view; }
     void activate() override
     {
@@ -49,6 +56,7 @@ public:
         AbstractScreenController::deactivate();
     }
     QPointer<AbstractScreenWidget> m_view;
+    bool m_ownsView;
 };
 
 // An interactive widget that reports its own touches to its screen, as the sliders do.
@@ -308,6 +316,51 @@ private slots:
         delete a; // the last one
         QCOMPARE(changed.count(), 2);
         QCOMPARE(m_manager->currentController(), nullptr);
+    }
+
+    // A top controller deleted directly whose view lives on (it is not the view's owner): the view
+    // leaves the screen area and hides, the one below is shown, and nothing touches the dead
+    // controller (run under the sanitizer build).
+    void topDeletedWhileItsViewSurvives_data()
+    {
+        QTest::addColumn<bool>("withOneBelow");
+        QTest::newRow("over another") << true;
+        QTest::newRow("the only one") << false;
+    }
+    void topDeletedWhileItsViewSurvives()
+    {
+        QFETCH(bool, withOneBelow);
+        auto* a = new Controller("A");
+        auto* b = new Controller("B", nullptr, false);
+        std::unique_ptr<AbstractScreenWidget> survivor(b->widget());
+        if (withOneBelow)
+            m_manager->pushController(a);
+        m_manager->pushController(b);
+        QVERIFY(m_screenLayout->indexOf(survivor.get()) >= 0);
+        m_log.clear();
+        QSignalSpy changed(m_manager, &ScreenManager::activeControllerChanged);
+        delete b;
+        QCOMPARE(m_screenLayout->indexOf(survivor.get()), -1);
+        QVERIFY(survivor->isHidden());
+        QCOMPARE(changed.count(), 1);
+        if (withOneBelow) {
+            QCOMPARE(m_manager->controllers(), QVector<AbstractScreenController*>({ a }));
+            QCOMPARE(m_log, QStringList({ "A+", "A shown" }));
+            QVERIFY(inScreenArea(a));
+            QVERIFY(shown(a));
+            QCOMPARE(m_screenLayout->count(), 1);
+            QCOMPARE(m_manager->currentWidget(), a->widget());
+        } else {
+            QCOMPARE(m_manager->currentController(), nullptr);
+            QCOMPARE(m_screenLayout->count(), 0);
+            delete a;
+        }
+        // The next push shows its view alone in the screen area.
+        auto* c = new Controller("C");
+        m_manager->pushController(c);
+        QCOMPARE(m_screenLayout->count(), 1);
+        QVERIFY(inScreenArea(c));
+        QVERIFY(survivor->isHidden());
     }
 
     void childControllerGoesWithItsParent()

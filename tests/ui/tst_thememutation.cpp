@@ -50,25 +50,35 @@ class TestThemeMutation : public QObject
     Q_OBJECT
 
 private slots:
+    // Besides painting, each row states what its value reads as: a width or radius (never negative),
+    // an integer, a ratio (finite), and no colour at all. (The junk's unclosed quote swallows the
+    // rest of the file, so there only the first key exists; a missing key reads the same.)
     void damagedFilesPaint_data()
     {
         QTest::addColumn<QByteArray>("value");
-        QTest::newRow("huge") << QByteArray("2147483647");
-        QTest::newRow("beyond int") << QByteArray("99999999999999999999");
-        QTest::newRow("negative") << QByteArray("-2147483648");
-        QTest::newRow("minus one") << QByteArray("-1");
-        QTest::newRow("huge real") << QByteArray("3.4e38");
-        QTest::newRow("infinity") << QByteArray("inf");
-        QTest::newRow("not a number") << QByteArray("nan");
-        QTest::newRow("junk") << QByteArray("\x01\xff\"=[]#");
-        QTest::newRow("list") << QByteArray("1,2,3");
-        QTest::newRow("long colour") << QByteArray("#") + QByteArray(4000, 'f');
-        QTest::newRow("long text") << QByteArray(100000, 'x');
-        QTest::newRow("empty") << QByteArray();
+        QTest::addColumn<quint32>("width");
+        QTest::addColumn<int>("integer");
+        QTest::addColumn<float>("ratio");
+        QTest::newRow("huge") << QByteArray("2147483647") << 2147483647u << 2147483647 << 2147483647.0f;
+        QTest::newRow("beyond int") << QByteArray("99999999999999999999") << 0u << 0 << 1e20f;
+        QTest::newRow("negative") << QByteArray("-2147483648") << 0u << int(-2147483647 - 1)
+                                  << -2147483648.0f;
+        QTest::newRow("minus one") << QByteArray("-1") << 0u << -1 << -1.0f;
+        QTest::newRow("huge real") << QByteArray("3.4e38") << 0u << 0 << 3.4e38f;
+        QTest::newRow("infinity") << QByteArray("inf") << 0u << 0 << 0.0f;
+        QTest::newRow("not a number") << QByteArray("nan") << 0u << 0 << 0.0f;
+        QTest::newRow("junk") << QByteArray("\x01\xff\"=[]#") << 0u << 0 << 0.0f;
+        QTest::newRow("list") << QByteArray("1,2,3") << 0u << 0 << 0.0f;
+        QTest::newRow("long colour") << QByteArray("#") + QByteArray(4000, 'f') << 0u << 0 << 0.0f;
+        QTest::newRow("long text") << QByteArray(100000, 'x') << 0u << 0 << 0.0f;
+        QTest::newRow("empty") << QByteArray() << 0u << 0 << 0.0f;
     }
     void damagedFilesPaint()
     {
         QFETCH(QByteArray, value);
+        QFETCH(quint32, width);
+        QFETCH(int, integer);
+        QFETCH(float, ratio);
         QByteArray text = "[p]\n";
         for (const QString& key : kKeys)
             text += key.toLatin1() + '=' + value + '\n';
@@ -83,20 +93,33 @@ private slots:
         const MainPalette main(name, path);
         Q_UNUSED(main.backgroundColor());
 
+        QCOMPARE(container.borderEnabledWidth(), width);
+        QCOMPARE(container.borderActivatedWidth(), width);
+        QCOMPARE(container.cornerRadius(), width);
+        QCOMPARE(icon.margins(), integer);
+        QCOMPARE(button.margins(), integer);
+        QCOMPARE(button.clickRatio(), ratio);
+        QCOMPARE(timeline.cursorWidth(), int(width));
+        for (const QColor& colour : { container.backgroundEnabledColor(), container.borderSelectedColor(),
+                 icon.iconEnabledColor(), button.elementActivatedColor(), timeline.waveformEnabledColor(),
+                 timeline.cursorDisabledColor() })
+            QVERIFY2(!colour.isValid(), qPrintable(colour.name(QColor::HexArgb)));
+
         Framed framed(&container);
         framed.resize(120, 60);
-        framed.grab();
+        QCOMPARE(framed.grab().size(), QSize(120, 60));
 
         EmbeddedIcon iconWidget(iconFile(), &icon, nullptr);
         iconWidget.setMargin(icon.margins());
         iconWidget.resize(60, 60);
-        iconWidget.grab();
+        QCOMPARE(iconWidget.grab().size(), QSize(60, 60));
 
         EmbeddedButton buttonWidget(QStringLiteral("Text"), iconFile(), 1, &button, nullptr);
         buttonWidget.resize(120, 60);
         buttonWidget.grab();
         buttonWidget.setDown(true);
         buttonWidget.grab();
+        QCOMPARE(buttonWidget.grab().size(), QSize(120, 60));
         buttonWidget.setState(WidgetContainer::Selected);
         buttonWidget.sizeHint();
 
@@ -106,8 +129,14 @@ private slots:
         timelineWidget.setWaveform(&peaks);
         timelineWidget.setCursorVisible(true, 0);
         timelineWidget.setCursorPosition(0, 0.5f);
-        timelineWidget.grab();
-        QVERIFY(timelineWidget.waveformPixmap().width() <= 200);
+        QCOMPARE(timelineWidget.grab().size(), QSize(200, 50));
+        // The envelope's picture is the content rectangle: the widget less the border on every side,
+        // nothing when the border leaves no room.
+        if (2 * qint64(width) >= 50)
+            QVERIFY(timelineWidget.waveformPixmap().isNull());
+        else
+            QCOMPARE(
+                timelineWidget.waveformPixmap().size(), QSize(200 - 2 * int(width), 50 - 2 * int(width)));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "EmbeddedButtonPalette.h"
 #include "EmbeddedIconPalette.h"
 #include "EmbeddedTimelinePalette.h"
+#include "KeyboardPalette.h"
 #include "LogCapture.h"
 #include "MainPalette.h"
 #include "TestMain.h"
@@ -11,7 +12,10 @@
 #include "WidgetContainerPalette.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QPalette>
+
+#include <functional>
 
 using CantoraTest::LogCapture;
 
@@ -19,6 +23,103 @@ namespace {
 QString writeTheme(const QByteArray& text)
 {
     return CantoraTest::UiTestFiles::write(QStringLiteral("t.theme"), text);
+}
+
+enum class Kind { Colour, Integer, Real, Font };
+
+// One theme key of a palette class and the getter that must show it, read from group "p" of a file
+// and written as text (a colour as #aarrggbb, empty when invalid).
+struct OwnKey
+{
+    QString key;
+    Kind kind;
+    std::function<QString(const QString& file)> read;
+};
+
+QString text(const QColor& colour)
+{
+    return colour.isValid() ? colour.name(QColor::HexArgb) : QString();
+}
+
+template <typename Palette, typename Getter> std::function<QString(const QString&)> reader(Getter getter)
+{
+    return [getter](const QString& file) { return getter(Palette(QStringLiteral("p"), file)); };
+}
+
+const QMap<QString, QList<OwnKey>>& ownKeys()
+{
+    using Icon = EmbeddedIconPalette;
+    using Timeline = EmbeddedTimelinePalette;
+    using Board = KeyboardPalette;
+    static const QMap<QString, QList<OwnKey>> keys = {
+        { QStringLiteral("icon"),
+            {
+                { "icon_enabled_color", Kind::Colour,
+                    reader<Icon>([](const Icon& p) { return text(p.iconEnabledColor()); }) },
+                { "icon_disabled_color", Kind::Colour,
+                    reader<Icon>([](const Icon& p) { return text(p.iconDisabledColor()); }) },
+                { "icon_selected_color", Kind::Colour,
+                    reader<Icon>([](const Icon& p) { return text(p.iconSelectedColor()); }) },
+                { "icon_activated_color", Kind::Colour,
+                    reader<Icon>([](const Icon& p) { return text(p.iconActivatedColor()); }) },
+                { "margins", Kind::Integer,
+                    reader<Icon>([](const Icon& p) { return QString::number(p.margins()); }) },
+            } },
+        { QStringLiteral("timeline"),
+            {
+                { "waveform_enabled_color", Kind::Colour,
+                    reader<Timeline>([](const Timeline& p) { return text(p.waveformEnabledColor()); }) },
+                { "waveform_disabled_color", Kind::Colour,
+                    reader<Timeline>([](const Timeline& p) { return text(p.waveformDisabledColor()); }) },
+                { "waveform_selected_color", Kind::Colour,
+                    reader<Timeline>([](const Timeline& p) { return text(p.waveformSelectedColor()); }) },
+                { "waveform_activated_color", Kind::Colour,
+                    reader<Timeline>([](const Timeline& p) { return text(p.waveformActivatedColor()); }) },
+                { "cursor_enabled_color", Kind::Colour,
+                    reader<Timeline>([](const Timeline& p) { return text(p.cursorEnabledColor()); }) },
+                { "cursor_disabled_color", Kind::Colour,
+                    reader<Timeline>([](const Timeline& p) { return text(p.cursorDisabledColor()); }) },
+                { "cursor_selected_color", Kind::Colour,
+                    reader<Timeline>([](const Timeline& p) { return text(p.cursorSelectedColor()); }) },
+                { "cursor_activated_color", Kind::Colour,
+                    reader<Timeline>([](const Timeline& p) { return text(p.cursorActivatedColor()); }) },
+                { "cursor_width", Kind::Integer,
+                    reader<Timeline>([](const Timeline& p) { return QString::number(p.cursorWidth()); }) },
+            } },
+        { QStringLiteral("keyboard"),
+            {
+                { "disabled_color", Kind::Colour,
+                    reader<Board>([](const Board& p) { return text(p.disabledColor()); }) },
+                { "released_key_color", Kind::Colour,
+                    reader<Board>([](const Board& p) { return text(p.keyColor(false)); }) },
+                { "pressed_key_color", Kind::Colour,
+                    reader<Board>([](const Board& p) { return text(p.keyColor(true)); }) },
+                { "released_text_color", Kind::Colour,
+                    reader<Board>([](const Board& p) { return text(p.textColor(false)); }) },
+                { "pressed_text_color", Kind::Colour,
+                    reader<Board>([](const Board& p) { return text(p.textColor(true)); }) },
+                { "line_color", Kind::Colour,
+                    reader<Board>([](const Board& p) { return text(p.lineColor()); }) },
+                { "text_font", Kind::Font,
+                    reader<Board>([](const Board& p) { return p.textFont().family(); }) },
+                { "line_width", Kind::Real,
+                    reader<Board>([](const Board& p) { return QString::number(p.lineWidth()); }) },
+                { "corner_radius", Kind::Real,
+                    reader<Board>([](const Board& p) { return QString::number(p.cornerRadius()); }) },
+                { "image_ratio", Kind::Real,
+                    reader<Board>([](const Board& p) { return QString::number(p.imageRatio()); }) },
+            } },
+        { QStringLiteral("main"),
+            {
+                { "background_color", Kind::Colour,
+                    reader<MainPalette>([](const MainPalette& p) { return text(p.backgroundColor()); }) },
+                { "enabled_text_color", Kind::Colour,
+                    reader<MainPalette>([](const MainPalette& p) { return text(p.textColor(true)); }) },
+                { "disabled_text_color", Kind::Colour,
+                    reader<MainPalette>([](const MainPalette& p) { return text(p.textColor(false)); }) },
+            } },
+    };
+    return keys;
 }
 } // namespace
 
@@ -127,6 +228,61 @@ private slots:
         QCOMPARE(copy.elementSelectedColor(), p.elementSelectedColor());
         QCOMPARE(copy.cornerRadius(), p.cornerRadius());
         QVERIFY(!copy.parent());
+    }
+
+    // Each key of the icon, timeline, keyboard and main palettes alone in a file: its getter shows
+    // the value, and every other getter of the class keeps what an empty group gives, so a misspelt
+    // key or two keys read into each other's fields fail.
+    void ownKeysReadBackFromAFile_data()
+    {
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<int>("index");
+        const QMap<QString, QList<OwnKey>>& keys = ownKeys();
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+            for (int i = 0; i < it.value().size(); ++i)
+                QTest::addRow("%s %s", qPrintable(it.key()), qPrintable(it.value().at(i).key))
+                    << it.key() << i;
+    }
+    void ownKeysReadBackFromAFile()
+    {
+        QFETCH(QString, palette);
+        QFETCH(int, index);
+        const QList<OwnKey>& keys = ownKeys().value(palette);
+        const OwnKey& own = keys.at(index);
+        QByteArray value;
+        QString expected;
+        switch (own.kind) {
+        case Kind::Colour:
+            value = "#123456";
+            expected = QStringLiteral("#ff123456");
+            break;
+        case Kind::Integer:
+            value = "7";
+            expected = QStringLiteral("7");
+            break;
+        case Kind::Real:
+            value = "0.25";
+            expected = QStringLiteral("0.25");
+            break;
+        case Kind::Font:
+            value = "Cantora Test Face";
+            expected = QStringLiteral("Cantora Test Face");
+            break;
+        }
+        const QString empty = writeTheme("[p]\n");
+        QStringList emptyValues;
+        for (const OwnKey& other : keys)
+            emptyValues << other.read(empty);
+        const QString file = writeTheme(
+            "[p]\n" + own.key.toLatin1() + '=' + value + "\n[q]\n" + own.key.toLatin1() + "=#654321\n");
+        for (int i = 0; i < keys.size(); ++i) {
+            const QString read = keys.at(i).read(file);
+            if (i == index)
+                QCOMPARE(read, expected);
+            else
+                QVERIFY2(
+                    read == emptyValues.at(i), qPrintable(keys.at(i).key + QStringLiteral(" reads ") + read));
+        }
     }
 
     void missingKeysGiveClassValues()

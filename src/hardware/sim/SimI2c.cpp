@@ -43,6 +43,14 @@ void SimI2c::clearLog()
     m_transfers = 0;
 }
 
+void SimI2c::setBusPresent(const QString& path, bool present)
+{
+    if (present)
+        m_buses.insert(path);
+    else
+        m_buses.remove(path);
+}
+
 void SimI2c::setCodecPresent(bool present)
 {
     if (present && !m_codecPresent)

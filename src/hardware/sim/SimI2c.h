@@ -10,7 +10,8 @@
 #include <QString>
 
 // The I2C buses of the simulated platform, behind the same system calls as i2c-dev. "/dev/i2c-0" exists
-// (opening another path fails with ENOENT) and has a TLV320AIC3101 register model answering at 0x18,
+// (opening another path fails with ENOENT; it can be taken away, as on a board whose bus driver is not
+// loaded, and brought back) and has a TLV320AIC3101 register model answering at 0x18,
 // which can be taken away and brought back (it then powers on afresh). Descriptors are made up and
 // never reach the kernel.
 //
@@ -57,6 +58,10 @@ public:
     void clearLog();
     int transferCount() const { return m_transfers; }
     int openDescriptors() const { return m_descriptors.size(); }
+
+    // Takes a bus device file away or brings it back; descriptors already open keep working.
+    void setBusPresent(const QString& path, bool present);
+    bool isBusPresent(const QString& path) const { return m_buses.contains(path); }
 
     SimTlv320aic3101& codec() { return m_codec; }
     void setCodecPresent(bool present);

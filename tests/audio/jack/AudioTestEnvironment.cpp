@@ -37,13 +37,6 @@ QByteArray fixtureServer()
     return name;
 }
 
-// PortAudio's own JACK host API would list the fixture's server as a device.
-void hideFixtureServer()
-{
-    fixtureServer();
-    qputenv("JACK_DEFAULT_SERVER", "cantora_no_server");
-}
-
 } // namespace
 
 bool AudioTestEnvironment::serverRunning(QString* error)
@@ -80,27 +73,29 @@ QString AudioTestEnvironment::usePcms(
     if (!serverRunning(error))
         return QString();
     qputenv("JACK_DEFAULT_SERVER", fixtureServer());
-    return writeConfiguration(
-        QStringLiteral("pcm.cantora_jack {\n"
-                       "    type jack\n"
-                       "    playback_ports { 0 system:playback_1 1 system:playback_2 }\n"
-                       "    capture_ports { 0 system:capture_1 1 system:capture_2 }\n"
-                       "}\n"),
+    return writePcms(QStringLiteral("pcm.cantora_jack {\n"
+                                    "    type jack\n"
+                                    "    playback_ports { 0 system:playback_1 1 system:playback_2 }\n"
+                                    "    capture_ports { 0 system:capture_1 1 system:capture_2 }\n"
+                                    "}\n"),
         QStringLiteral("cantora_jack"), playback, capture, error, inputSeconds);
 }
 
-QString AudioTestEnvironment::useNullDevice(
+QString AudioTestEnvironment::useFlatOutPcms(
     const QStringList& playback, const QStringList& capture, QString* error, int inputSeconds)
 {
-    hideFixtureServer();
-    return writeConfiguration(QString(), QStringLiteral("null"), playback, capture, error, inputSeconds);
+    fixtureServer();
+    // No server is needed, and PortAudio's own JACK host API must not find the fixture's.
+    qputenv("JACK_DEFAULT_SERVER", "cantora_no_server");
+    return writePcms(QStringLiteral("pcm.cantora_null {\n    type null\n}\n"), QStringLiteral("cantora_null"),
+        playback, capture, error, inputSeconds);
 }
 
-QString AudioTestEnvironment::writeConfiguration(const QString& head, const QString& slave,
+QString AudioTestEnvironment::writePcms(const QString& slaveDefinition, const QString& slave,
     const QStringList& playback, const QStringList& capture, QString* error, int inputSeconds)
 {
     const QString folder = TestRoot::freshFolder(QStringLiteral("alsa"));
-    QString config = head;
+    QString config = slaveDefinition;
     for (int i = 0; i < playback.size(); ++i) {
         config += QStringLiteral("pcm.%1 {\n    type file\n    slave.pcm %2\n"
                                  "    file %3\n    format \"raw\"\n}\n")
@@ -129,7 +124,9 @@ QString AudioTestEnvironment::writeConfiguration(const QString& head, const QStr
 
 QString AudioTestEnvironment::useNoDevice()
 {
-    hideFixtureServer();
+    fixtureServer();
+    // PortAudio's own JACK host API would list the fixture's server as a device.
+    qputenv("JACK_DEFAULT_SERVER", "cantora_no_server");
     const QString folder = TestRoot::freshFolder(QStringLiteral("alsa-none"));
     qputenv("HOME", QFile::encodeName(folder));
     return folder;

@@ -11,8 +11,6 @@ namespace CantoraTest {
 // capture PCM captures is read from its input file (stale data follows the file's end, so it is made
 // longer than any run).
 //
-// `useNullDevice` builds the same files over ALSA's `null` PCM, without the server.
-//
 // Used on the test's main thread, before PortAudio is initialised (or after `resetAudioStack`).
 // Everything lives in a fresh folder under the test root; HOME is pointed there, which is where ALSA
 // looks for ".asoundrc".
@@ -29,10 +27,9 @@ public:
     static QString usePcms(
         const QStringList& playback, const QStringList& capture, QString* error, int inputSeconds = 30);
 
-    // The same PCMs over ALSA's `null` PCM instead of the server: no JACK server is needed or used,
-    // data flows exactly as above, but unpaced (the callback runs many times faster than real time),
-    // for short bounded runs. Returns the folder, or an empty string with `error` set.
-    static QString useNullDevice(
+    // The same PCMs over ALSA's null PCM, without any server: the stream runs flat out, hundreds of
+    // times faster than real time, so only short bounded runs use it (an end of playback at once).
+    static QString useFlatOutPcms(
         const QStringList& playback, const QStringList& capture, QString* error, int inputSeconds = 30);
 
     // A configuration with no PCM at all: PortAudio then lists no device.
@@ -59,9 +56,8 @@ public:
     static bool writeRaw(const QString& path, const QVector<float>& samples);
 
 private:
-    // The configuration file in a fresh folder: `head`, then the file PCMs over the PCM `slave`.
-    static QString writeConfiguration(const QString& head, const QString& slave, const QStringList& playback,
-        const QStringList& capture, QString* error, int inputSeconds);
+    static QString writePcms(const QString& slaveDefinition, const QString& slave,
+        const QStringList& playback, const QStringList& capture, QString* error, int inputSeconds);
 };
 
 } // namespace CantoraTest

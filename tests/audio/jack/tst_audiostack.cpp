@@ -145,7 +145,7 @@ private slots:
     {
         QString error;
         const QString folder
-            = AudioTestEnvironment::useNullDevice({ AudioTestEnvironment::boardPlaybackName() },
+            = AudioTestEnvironment::useFlatOutPcms({ AudioTestEnvironment::boardPlaybackName() },
                 { AudioTestEnvironment::boardCaptureName() }, &error);
         QVERIFY2(!folder.isEmpty(), qPrintable(error));
         QCOMPARE(qgetenv("JACK_DEFAULT_SERVER"), QByteArray("cantora_no_server"));

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Drives the whole pedal on the simulated platform, one command per call, for scenarios written as
+# shell scripts. `start` brings up what the run needs (a virtual X display, a JACK server with its dummy
+# driver, the program) and every later call talks to that run; `stop` ends exactly what `start` began,
+# by the process ids it recorded.
+#
+#   start [--root DIR] [--capture FILE]   fresh root unless given; FILE is what the inputs capture
+#                                         (any format sox reads), padded with silence; what is played
+#                                         goes to $CANTORA_SCENARIO/played.raw (raw float32 stereo 48 kHz);
+#                                         returns once the program's loop runs
+#   press NAME | release NAME             an edge on a switch of the hardware table ("button_next", ...)
+#   hold NAME [MS]                        press, MS milliseconds (1500), release
+#   wheel N                               N wheel steps, negative for the other direction
+#   touch X Y                             a tap at (X, Y) of the panel (1280 x 480)
+#   touch-press X Y | touch-move X Y | touch-release
+#   wait MS
+#   screenshot FILE                       the panel as a PNG
+#   log                                   the program's log so far
+#   expect-log TEXT [TIMEOUT_MS]          waits (5000 ms) for a log line holding TEXT; fails without it
+#   exit CODE                             ends the program's event loop with CODE
+#   wait-exit                             waits for the program to end and prints its exit status
+#   kill                                  SIGKILL to the program
+#   stop                                  ends the program, the JACK server and the display
+#
+# The run's state lives in $CANTORA_SCENARIO (default /tmp/cantora-scenario-$UID).
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+state=${CANTORA_SCENARIO:-/tmp/cantora-scenario-$(id -u)}
+app=${CANTORA_APP:-$here/build/src/app/cantora}
+names="button_start_stop button_next button_previous track1 track2 track3 track4 power valid"
+
+die() { echo "scenario: $*" >&2; exit 1; }
+root() { cat "$state/root" 2>/dev/null || die "no run started in $state"; }
+display() { cat "$state/display"; }
+alive() { [ -f "$state/$1.pid" ] && kill -0 "$(cat "$state/$1.pid")" 2>/dev/null; }
+
+control() {
+  local fifo
+  fifo="$(root)/sim/control"
+  [ -p "$fifo" ] || die "the program's control FIFO $fifo is missing"
+  alive app || die "the program is not running"
+  # A writer that waits for the reader would hang on a program that has gone: bound it.
+  timeout 5 bash -c 'printf "%s\n" "$1" > "$2"' _ "$*" "$fifo" || die "the program did not take: $*"
+}
+
+check_name() {
+  for n in $names; do [ "$n" = "$1" ] && return 0; done
+  die "unknown switch '$1' (one of: $names)"
+}
+
+xdo() { DISPLAY=$(display) xdotool "$@"; }
+
+# Panel coordinates to screen coordinates: the panel's window sits at (0, 60).
+screen_y() { echo $(( $1 + 60 )); }
+
+wait_for_log() {
+  local text=$1 timeout_ms=$2 waited=0
+  while ! grep -qF -- "$text" "$state/app.log" 2>/dev/null; do
+    [ $waited -ge "$timeout_ms" ] && return 1
+    sleep 0.05
+    waited=$(( waited + 50 ))
+  done
+}
+
+start() {
+  local root="" capture=""
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --root) root=$2; shift 2 ;;
+      --capture) capture=$2; shift 2 ;;
+      *) die "start: unknown option $1" ;;
+    esac
+  done
+  [ -x "$app" ] || die "no program at $app (build it first)"
+  if alive app || alive xvfb; then die "a run is already started in $state (stop it first)"; fi
+  # Only what an earlier run of the driver left here; a root given with --root is kept as it is.
+  mkdir -p "$state"
+  (cd "$state" && rm -rf alsa jack root-dir app.log app.pid app.status played.raw capture.raw display root \
+    xvfb.log xvfb.pid jack.log)
+  mkdir -p "$state/alsa"
+  [ -n "$root" ] || root="$state/root-dir"
+  mkdir -p "$root"
+  root=$(cd "$root" && pwd)
+  echo "$root" >"$state/root"
+
+  # A display number nobody holds.
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$(( n + 1 )); done
+  # -noreset: a restart closes the last client for a moment, which would reset the server under it.
+  setsid Xvfb ":$n" -screen 0 1280x540x24 -nolisten tcp -noreset >"$state/xvfb.log" 2>&1 </dev/null &
+  echo $! >"$state/xvfb.pid"
+  echo ":$n" >"$state/display"
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+  [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb did not start: $(cat "$state/xvfb.log")"
+
+  local server="cantora_scenario_$$"
+  bash "$here/tests/audio/jack/jack-server.sh" start "$state/jack" "$server" >"$state/jack.log" 2>&1 \
+    || die "the JACK server did not start: $(cat "$state/jack.log")"
+
+  # What the inputs capture, padded with silence: after its end a file PCM repeats stale data.
+  local minutes=10
+  if [ -n "$capture" ]; then
+    sox "$capture" -b 32 -e floating-point -r 48000 -c 2 -t raw "$state/capture.raw" \
+      || die "sox cannot read $capture"
+  else
+    : >"$state/capture.raw"
+  fi
+  truncate -s +$(( minutes * 60 * 48000 * 8 )) "$state/capture.raw"
+
+  # The board's PCM names, so the engine picks them as on the device; each a file PCM over JACK.
+  cat >"$state/alsa/.asoundrc" <<ASOUND
+pcm.cantora_jack {
+    type jack
+    playback_ports { 0 system:playback_1 1 system:playback_2 }
+    capture_ports { 0 system:capture_1 1 system:capture_2 }
+}
+pcm.i2smaster-i2s-dit-hifi {
+    type file
+    slave.pcm "cantora_jack"
+    file "$state/played.raw"
+    format "raw"
+}
+pcm.i2smaster-i2s-dir-hifi {
+    type file
+    slave.pcm "cantora_jack"
+    file "/dev/null"
+    infile "$state/capture.raw"
+    format "raw"
+}
+ASOUND
+
+  # The wrapper keeps the program's exit status for wait-exit.
+  CANTORA_ROOT="$root" HOME="$state/alsa" DISPLAY=":$n" QT_QPA_PLATFORM=xcb \
+    JACK_DEFAULT_SERVER="$server" JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1 \
+    setsid bash -c '"$1" 2>"$2/app.log" >&2 </dev/null & echo $! >"$2/app.pid"; wait $!; echo $? >"$2/app.status"' \
+      _ "$app" "$state" &
+  for _ in $(seq 100); do [ -s "$state/app.pid" ] && break; sleep 0.05; done
+  wait_for_log "Simulator ready" 60000 || die "the program did not reach its loop; its log: $(tail -20 "$state/app.log")"
+}
+
+stop() {
+  if alive app; then
+    kill "$(cat "$state/app.pid")" 2>/dev/null
+    for _ in $(seq 100); do alive app || break; sleep 0.05; done
+    alive app && kill -9 "$(cat "$state/app.pid")" 2>/dev/null
+  fi
+  [ -d "$state/jack" ] && bash "$here/tests/audio/jack/jack-server.sh" stop "$state/jack" >/dev/null 2>&1
+  if alive xvfb; then kill "$(cat "$state/xvfb.pid")" 2>/dev/null; fi
+  rm -f "$state/app.pid" "$state/xvfb.pid"
+  return 0
+}
+
+cmd=${1:-}
+[ -n "$cmd" ] || die "usage: $0 COMMAND [ARGS] (see the head of this file)"
+shift
+case "$cmd" in
+  start) start "$@" ;;
+  press|release) [ $# -eq 1 ] || die "$cmd NAME"; check_name "$1"; control "$cmd $1" ;;
+  hold)
+    [ $# -ge 1 ] || die "hold NAME [MS]"; check_name "$1"
+    control "press $1"; sleep "$(awk "BEGIN { print ${2:-1500} / 1000 }")"; control "release $1" ;;
+  wheel) [[ ${1:-} =~ ^-?[0-9]+$ ]] || die "wheel N"; control "wheel $1" ;;
+  touch) [ $# -eq 2 ] || die "touch X Y"; xdo mousemove "$1" "$(screen_y "$2")" click 1 ;;
+  touch-press) [ $# -eq 2 ] || die "touch-press X Y"; xdo mousemove "$1" "$(screen_y "$2")" mousedown 1 ;;
+  touch-move) [ $# -eq 2 ] || die "touch-move X Y"; xdo mousemove "$1" "$(screen_y "$2")" ;;
+  touch-release) xdo mouseup 1 ;;
+  wait) [[ ${1:-} =~ ^[0-9]+$ ]] || die "wait MS"; sleep "$(awk "BEGIN { print $1 / 1000 }")" ;;
+  screenshot)
+    [ $# -eq 1 ] || die "screenshot FILE"
+    import -display "$(display)" -window root -crop 1280x480+0+60 +repage "$1" ;;
+  log) cat "$state/app.log" ;;
+  expect-log)
+    [ $# -ge 1 ] || die "expect-log TEXT [TIMEOUT_MS]"
+    wait_for_log "$1" "${2:-5000}" || die "no log line with '$1' within ${2:-5000} ms" ;;
+  exit) [[ ${1:-} =~ ^-?[0-9]+$ ]] || die "exit CODE"; control "exit $1" ;;
+  wait-exit)
+    for _ in $(seq 1200); do [ -f "$state/app.status" ] && break; sleep 0.05; done
+    [ -f "$state/app.status" ] || die "the program did not end within 60 s"
+    cat "$state/app.status" ;;
+  kill) alive app || die "the program is not running"; kill -9 "$(cat "$state/app.pid")" ;;
+  stop) stop ;;
+  *) die "unknown command '$cmd'" ;;
+esac

@@ -1,0 +1,186 @@
+#include "SimulatorHooks.h"
+
+#include "AbstractTrack.h"
+#include "AudioManager.h"
+#include "EventManager.h"
+#include "SimulatorPlatform.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QKeyEvent>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <unistd.h>
+
+namespace {
+
+QString keyButton(int key)
+{
+    switch (key) {
+    case Qt::Key_Space:
+        return QStringLiteral("button_start_stop");
+    case Qt::Key_Right:
+        return QStringLiteral("button_next");
+    case Qt::Key_Left:
+        return QStringLiteral("button_previous");
+    case Qt::Key_1:
+        return QStringLiteral("track1");
+    case Qt::Key_2:
+        return QStringLiteral("track2");
+    case Qt::Key_3:
+        return QStringLiteral("track3");
+    case Qt::Key_4:
+        return QStringLiteral("track4");
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("valid");
+    case Qt::Key_Escape:
+        return QStringLiteral("power");
+    default:
+        return QString();
+    }
+}
+
+QString describe(const QVariantList& list)
+{
+    QStringList items;
+    for (const QVariant& item : list)
+        items.append(QString::number(item.toInt()));
+    return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+} // namespace
+
+SimulatorHooks::SimulatorHooks(SimulatorPlatform* platform)
+    : m_platform(platform)
+{
+    if (platform->m_control >= 0) {
+        m_notifier = new QSocketNotifier(platform->m_control, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &SimulatorHooks::onControlReadable);
+    }
+    qApp->installEventFilter(this);
+    if (const EventManager* bus = EventManager::ConstInstance()) {
+        connect(bus, &EventManager::eventTrigged, this,
+            [](const QVariantList& list) { qInfo().noquote() << "Simulator event" << describe(list); });
+    }
+    QTimer::singleShot(0, this, []() { qInfo().noquote() << "Simulator ready"; });
+    // The engine makes its tracks and starts their loads on its own schedule: a cheap look every few
+    // milliseconds until they are all in memory.
+    m_loadWatch = new QTimer(this);
+    connect(m_loadWatch, &QTimer::timeout, this, &SimulatorHooks::checkTracksLoaded);
+    m_loadWatch->start(5);
+}
+
+void SimulatorHooks::checkTracksLoaded()
+{
+    const AudioManager* engine = AudioManager::ConstInstance();
+    if (!engine)
+        return;
+    int tracks = 0;
+    for (uint i = 0; i < uint(AudioManager::TrackCount); ++i) {
+        const AbstractTrack* track = engine->track(i);
+        if (!track)
+            continue;
+        if (!track->isLoaded())
+            return;
+        ++tracks;
+    }
+    // A project without tracks has nothing to wait for; a minute is longer than any load.
+    if (tracks == 0 && ++m_emptyLooks < 12000)
+        return;
+    if (tracks == 0) {
+        m_loadWatch->stop();
+        return;
+    }
+    m_loadWatch->stop();
+    qInfo().noquote() << "Simulator tracks loaded" << tracks;
+}
+
+SimulatorHooks::~SimulatorHooks()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void SimulatorHooks::onControlReadable()
+{
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = ::read(m_platform->m_control, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        m_pending.append(buffer, int(n));
+    }
+    int end;
+    while ((end = m_pending.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
+        m_pending.remove(0, end + 1);
+        if (!line.isEmpty())
+            runCommand(line);
+    }
+}
+
+void SimulatorHooks::runCommand(const QString& line)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString command = words.value(0);
+    bool ok = words.size() == 2;
+    if (ok && (command == QLatin1String("press") || command == QLatin1String("release"))) {
+        ok = m_platform->press(words.at(1), command == QLatin1String("press"));
+    } else if (ok && command == QLatin1String("wheel")) {
+        const int steps = words.at(1).toInt(&ok);
+        ok = ok && m_platform->wheel(steps);
+    } else if (ok && command == QLatin1String("exit")) {
+        const int code = words.at(1).toInt(&ok);
+        if (ok)
+            QCoreApplication::exit(code);
+    } else {
+        ok = false;
+    }
+    if (ok)
+        qInfo().noquote() << "Simulator command" << line;
+    else
+        qWarning().noquote() << "Simulator command refused:" << line;
+}
+
+bool SimulatorHooks::eventFilter(QObject* watched, QEvent* event)
+{
+    // An application-wide filter sees a key at its first receiver (the window) and, unconsumed, at
+    // every widget it propagates to: mapped keys are taken at the first sight.
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (!m_painted && watched->isWidgetType()) {
+            m_painted = true;
+            qInfo().noquote() << "Simulator first paint";
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool down = event->type() == QEvent::KeyPress;
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            if (down)
+                m_platform->wheel(key->key() == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+        const QString name = keyButton(key->key());
+        if (name.isEmpty())
+            break;
+        // A held key is a held switch: the repeats would be presses of their own.
+        if (!key->isAutoRepeat())
+            m_platform->press(name, down);
+        return true;
+    }
+    case QEvent::Wheel: {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0)
+            m_platform->wheel(delta > 0 ? 1 : -1);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

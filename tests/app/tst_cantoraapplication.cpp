@@ -1,0 +1,205 @@
+#include "AbstractBar.h"
+#include "AbstractScreenController.h"
+#include "AbstractScreenWidget.h"
+#include "AudioTestEnvironment.h"
+#include "CantoraApplication.h"
+#include "CantoraHardwareFactory.h"
+#include "CantoraScreenManager.h"
+#include "EventManager.h"
+#include "HardwareBackends.h"
+#include "HardwareObject.h"
+#include "HardwareObjectManager.h"
+#include "LogCapture.h"
+#include "Persistence.h"
+#include "TestMain.h"
+#include "sim/SimGpio.h"
+#include "sim/SimInputDevice.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <gpiod.h>
+
+using CantoraTest::LogCapture;
+
+namespace {
+
+// A screen whose controller owns a worker thread, as the storage and mixer screens do: its destructor
+// stops the worker and waits for it, so tear-down never destroys a running thread.
+class WorkerController : public AbstractScreenController
+{
+public:
+    WorkerController(std::atomic<bool>* finished, QObject* parent = nullptr)
+        : AbstractScreenController(parent)
+        , m_view(new AbstractScreenWidget(nullptr))
+    {
+        m_worker = QThread::create([this, finished]() {
+            while (!m_stop.load())
+                QThread::msleep(5);
+            // Still busy for a while after the request, as a copy finishing its file would be.
+            QThread::msleep(200);
+            finished->store(true);
+        });
+        m_worker->start();
+    }
+    ~WorkerController() override
+    {
+        m_stop.store(true);
+        m_worker->wait();
+        delete m_worker;
+        delete m_view;
+    }
+    AbstractScreenWidget* widget() const override { return m_view; }
+    bool isWorking() const { return m_worker->isRunning(); }
+
+private:
+    AbstractScreenWidget* m_view;
+    QThread* m_worker = nullptr;
+    std::atomic<bool> m_stop { false };
+};
+
+class PlainController : public AbstractScreenController
+{
+public:
+    explicit PlainController(QObject* parent = nullptr)
+        : AbstractScreenController(parent)
+        , m_view(new AbstractScreenWidget(nullptr))
+    {
+    }
+    ~PlainController() override { delete m_view; }
+    AbstractScreenWidget* widget() const override { return m_view; }
+
+private:
+    AbstractScreenWidget* m_view;
+};
+
+} // namespace
+
+class TestCantoraApplication : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The wheel's device needs a writer for the whole run, across passes, as the simulator holds it.
+    SimInputDevice m_wheel;
+
+private slots:
+    void initTestCase() { CantoraTest::AudioTestEnvironment::useNoDevice(); }
+
+    void cleanup()
+    {
+        if (CantoraApplication::Instance())
+            CantoraApplication::Deinitialize();
+    }
+
+    void singletonMisuseOnlyLogs()
+    {
+        LogCapture log;
+        CantoraApplication::Initialize(nullptr);
+        CantoraApplication* first = CantoraApplication::Instance();
+        QVERIFY(first);
+        CantoraApplication::Initialize(nullptr);
+        QCOMPARE(CantoraApplication::Instance(), first);
+        QCOMPARE(log.count(QtWarningMsg,
+                     QStringLiteral("Try to initialize a singleton that already have an instance")),
+            1);
+        CantoraApplication::Deinitialize();
+        QVERIFY(!CantoraApplication::Instance());
+        log.clear();
+        CantoraApplication::Deinitialize();
+        // Logged with the blank of the other managers' lines before it.
+        QCOMPARE(log.count(QtInfoMsg, QStringLiteral(" Can't delete singleton that not exist")), 1);
+        QCOMPARE(log.count(QtWarningMsg), 0);
+    }
+
+    void afterRestartSwitchesAndWheelReachTheBus()
+    {
+        CantoraApplication::Initialize(nullptr);
+        CantoraApplication::Deinitialize();
+        CantoraApplication::Initialize(nullptr);
+        // The objects of a fresh pass register on the first turn of the loop.
+        QCoreApplication::processEvents();
+        QVERIFY(EventManager::Instance());
+        QSignalSpy lists(EventManager::Instance(), &EventManager::eventTrigged);
+        const CantoraHardwareFactory::GpioLine* startStop
+            = CantoraHardwareFactory::button(QStringLiteral("button_start_stop"));
+        SimGpio* gpio = HardwareBackends::simulatedGpio();
+        QVERIFY(gpio->injectEvent(startStop->chip, int(startStop->line), GPIOD_LINE_EVENT_FALLING_EDGE));
+        QTest::qWait(150);
+        QVERIFY(gpio->injectEvent(startStop->chip, int(startStop->line), GPIOD_LINE_EVENT_RISING_EDGE));
+        QTRY_COMPARE_WITH_TIMEOUT(lists.size(), 1, 3000);
+        QCOMPARE(lists.at(0).at(0).toList(), (QVariantList { 5, 1 }));
+        QVERIFY(m_wheel.writeStep(-1));
+        QTRY_COMPARE_WITH_TIMEOUT(lists.size(), 2, 3000);
+        QCOMPARE(lists.at(1).at(0).toList(), (QVariantList { 10, -1 }));
+    }
+
+    void withoutPanelItStartsAndSaysNothing()
+    {
+        // A registry made first, which the application then keeps, and in which the panel never stays.
+        HardwareObjectManager::Initialize(nullptr);
+        HardwareObjectManager* registry = HardwareObjectManager::Instance();
+        connect(registry, &HardwareObjectManager::hardwareObjectAdded, this,
+            [registry](const HardwareObject* object) {
+                if (object->name() == QLatin1String("panel"))
+                    registry->removeObject(const_cast<HardwareObject*>(object));
+            });
+        LogCapture log;
+        CantoraApplication::Initialize(nullptr);
+        QVERIFY(CantoraApplication::Instance());
+        QVERIFY(!registry->objectByName(QStringLiteral("panel")));
+        QVERIFY(ScreenManager::Instance());
+        QVERIFY(!ScreenManager::Instance()->parentWidget());
+        for (const LogCapture::Entry& entry : log.entries())
+            if (entry.type != QtDebugMsg && entry.type != QtInfoMsg)
+                QVERIFY2(
+                    !entry.message.contains(QLatin1String("CantoraApplication")), qPrintable(entry.message));
+        CantoraApplication::Deinitialize();
+    }
+
+    void tearDownWaitsForARunningWorkerAndStillWritesFiles()
+    {
+        CantoraApplication::Initialize(nullptr);
+        const QString settings = Persistence::ConstInstance()->appFilePath(QStringLiteral("settings.json"));
+        QFile::remove(settings);
+        std::atomic<bool> finished { false };
+        auto* controller = new WorkerController(&finished);
+        ScreenManager::Instance()->pushController(controller);
+        QVERIFY(controller->isWorking());
+        CantoraApplication::Deinitialize();
+        QVERIFY(finished.load());
+        QVERIFY(QFile::exists(settings));
+    }
+
+    void tearDownDeletesAStackOfQtParentedControllers()
+    {
+        CantoraApplication::Initialize(nullptr);
+        ScreenManager* screens = ScreenManager::Instance();
+        auto* root = new PlainController();
+        screens->pushController(root);
+        // A screen opened from the one below has it as Qt parent; a message under the top bar has the
+        // bar; a dialog is the view's child. One more was removed and waits for the event loop.
+        auto* child = new PlainController(root);
+        screens->pushController(child);
+        auto* underBar = new PlainController(screens->topBar());
+        screens->pushController(underBar);
+        auto* ofView = new PlainController(child->widget());
+        screens->pushController(ofView);
+        auto* removed = new PlainController(root);
+        screens->pushController(removed);
+        screens->removeController(removed);
+        QList<QPointer<PlainController>> all;
+        for (PlainController* controller : { root, child, underBar, ofView, removed })
+            all.append(controller);
+        CantoraApplication::Deinitialize();
+        for (const QPointer<PlainController>& controller : all)
+            QVERIFY(controller.isNull());
+    }
+};
+
+CANTORA_TEST_MAIN(TestCantoraApplication)
+#include "tst_cantoraapplication.moc"
