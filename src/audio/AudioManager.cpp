@@ -143,8 +143,8 @@ AudioManager::AudioManager(QObject* parent)
     m_data.stretchInput = &m_stretchInput;
     m_data.output = &m_output;
     m_data.recordBuffer = &m_recordBuffer;
-    m_data.playbackStretcher = &m_playbackStretcher;
-    m_data.recordStretcher = &m_recordStretcher;
+    m_data.playbackStretcher = &m_playbackStretchers[m_activeStretchers];
+    m_data.recordStretcher = &m_recordStretchers[m_activeStretchers];
     // Room for the first recorded slots, so the callback's first append does not allocate.
     m_recordedTracks.reserve(TrackCount);
     configureStretchers(48000);
@@ -155,7 +155,7 @@ AudioManager::~AudioManager()
 {
     stop();
     stopRecord();
-    closeStream();
+    closeStream(Q_FUNC_INFO);
     for (AbstractTrack*& track : m_data.tracks) {
         delete track;
         track = nullptr;
@@ -235,30 +235,38 @@ void AudioManager::initAudioStream()
     updateStream();
 }
 
-void AudioManager::closeStream()
+void AudioManager::closeStream(const char* caller)
 {
     if (!m_stream)
         return;
     PaError error = Pa_StopStream(m_stream);
     if (error != paNoError)
-        qCritical() << Q_FUNC_INFO << "AudioStream stop error : " << Pa_GetErrorText(error);
+        qCritical() << caller << "AudioStream stop error : " << Pa_GetErrorText(error);
     error = Pa_CloseStream(m_stream);
     if (error != paNoError)
-        qCritical() << Q_FUNC_INFO << "AudioStream close error : " << Pa_GetErrorText(error);
+        qCritical() << caller << "AudioStream close error : " << Pa_GetErrorText(error);
     m_stream = nullptr;
     reportLostRecordFrames();
 }
 
 void AudioManager::configureStretchers(quint32 rate)
 {
-    m_playbackStretcher.setSampleRate(rate);
-    m_playbackStretcher.setChannels(2);
-    m_playbackStretcher.setPitchSemiTones(double(m_pitch));
-    m_playbackStretcher.setTempoChange(double(m_tempo));
-    m_recordStretcher.setSampleRate(rate);
-    m_recordStretcher.setChannels(2);
-    m_recordStretcher.setPitchSemiTones(-double(m_pitch));
-    m_recordStretcher.setTempoChange(recordTempo(m_tempo));
+    m_stretchRate = rate;
+    for (int pair = 0; pair < 2; ++pair)
+        configurePair(m_playbackStretchers[pair], m_recordStretchers[pair], rate, m_pitch, m_tempo);
+}
+
+void AudioManager::configurePair(
+    soundtouch::SoundTouch& playback, soundtouch::SoundTouch& record, quint32 rate, int pitch, int tempo)
+{
+    playback.setSampleRate(rate);
+    playback.setChannels(2);
+    playback.setPitchSemiTones(double(pitch));
+    playback.setTempoChange(double(tempo));
+    record.setSampleRate(rate);
+    record.setChannels(2);
+    record.setPitchSemiTones(-double(pitch));
+    record.setTempoChange(recordTempo(tempo));
 }
 
 double AudioManager::recordTempo(int tempo)
@@ -269,7 +277,7 @@ double AudioManager::recordTempo(int tempo)
 
 void AudioManager::updateStream()
 {
-    closeStream();
+    closeStream(Q_FUNC_INFO);
     const quint32 rate = m_data.sampleRate;
     if (rate == 0)
         return;
@@ -309,13 +317,13 @@ void AudioManager::updateStream()
 
 void AudioManager::resetStretch()
 {
-    m_playbackStretcher.clear();
+    m_data.playbackStretcher->clear();
     m_data.resetCounters();
 }
 
 void AudioManager::resyncPosition()
 {
-    const double ratio = m_playbackStretcher.getInputOutputSampleRatio();
+    const double ratio = m_data.playbackStretcher->getInputOutputSampleRatio();
     if (ratio > 0) {
         const qint64 a = qint64(std::floor(double(m_data.stretchOutFrames) / ratio + 0.5));
         const tPositionMark* next = nullptr;
@@ -390,35 +398,35 @@ void AudioManager::setMasterVolume(float volume)
     m_data.masterVolume = std::min(volume, 1.0f);
 }
 
-// Leaves the engine mutex held. A real change ends a recording first and moves the play position to
-// the frame last heard, with the old setting still in the stretcher.
-void AudioManager::beginStretchChange(bool changed)
+// A real change ends a recording first and moves the play position to the frame last heard, with
+// the old setting still in the stretcher; the pair set up for the new setting replaces it, empty.
+void AudioManager::changeStretch(qint8 pitch, qint16 tempo)
 {
-    if (changed && m_data.recording)
+    if (pitch == m_pitch && tempo == m_tempo)
+        return;
+    if (m_data.recording)
         stopRecord();
-    lockEngine();
-    if (changed)
-        resyncPosition();
+    const int idle = 1 - m_activeStretchers;
+    configurePair(m_playbackStretchers[idle], m_recordStretchers[idle], m_stretchRate, pitch, tempo);
+    m_playbackStretchers[idle].clear();
+    m_recordStretchers[idle].clear();
+    EngineLocker lock;
+    resyncPosition();
+    m_data.playbackStretcher = &m_playbackStretchers[idle];
+    m_data.recordStretcher = &m_recordStretchers[idle];
+    m_activeStretchers = idle;
+    m_pitch = pitch;
+    m_tempo = tempo;
 }
 
 void AudioManager::setPitch(int semitones)
 {
-    const qint8 pitch = qint8(std::clamp(semitones, MinPitch, MaxPitch));
-    beginStretchChange(pitch != m_pitch);
-    m_pitch = pitch;
-    m_playbackStretcher.setPitchSemiTones(double(pitch));
-    m_recordStretcher.setPitchSemiTones(-double(pitch));
-    unlockEngine();
+    changeStretch(qint8(std::clamp(semitones, MinPitch, MaxPitch)), m_tempo);
 }
 
 void AudioManager::setTempo(int percent)
 {
-    const qint16 tempo = qint16(std::clamp(percent, MinTempo, MaxTempo));
-    beginStretchChange(tempo != m_tempo);
-    m_tempo = tempo;
-    m_playbackStretcher.setTempoChange(double(tempo));
-    m_recordStretcher.setTempoChange(recordTempo(tempo));
-    unlockEngine();
+    changeStretch(m_pitch, qint16(std::clamp(percent, MinTempo, MaxTempo)));
 }
 
 void AudioManager::clearAutoNextPending()
@@ -608,9 +616,11 @@ void AudioManager::updateSampleRate()
     m_data.sampleRate = rate;
 }
 
+// A refused open keeps the rate of the last stream that opened, so the rates alone would say that a
+// project at that rate needs nothing and leave it silent: no stream at all asks for an open too.
 void AudioManager::updateStreamIfRateChanged()
 {
-    if (m_data.sampleRate != m_streamSampleRate)
+    if (m_data.sampleRate != m_streamSampleRate || (!m_stream && m_data.sampleRate != 0))
         updateStream();
 }
 
@@ -742,7 +752,7 @@ void AudioManager::stopRecord()
     AbstractTrack* track = m_data.recordTrack < TrackCount ? m_data.tracks[m_data.recordTrack] : nullptr;
     const uchar index = m_data.recordTrack;
     if (m_data.recordSynced) {
-        m_recordStretcher.flush();
+        m_data.recordStretcher->flush();
         drainRecord(&m_data);
     }
     m_data.recording = false;
@@ -750,7 +760,7 @@ void AudioManager::stopRecord()
     m_data.recordPosition = 0;
     m_data.recordSynced = false;
     m_data.recordSkipFrames = 0;
-    m_recordStretcher.clear();
+    m_data.recordStretcher->clear();
     unlockEngine();
     reportLostRecordFrames();
     if (track)

@@ -205,9 +205,12 @@ protected:
 
 private:
     void initAudioStream();
-    void closeStream();
+    // Stops and closes the stream; its error lines begin with `caller`, the operation that closes.
+    void closeStream(const char* caller);
     void configureStretchers(quint32 rate);
-    void beginStretchChange(bool changed);
+    static void configurePair(
+        soundtouch::SoundTouch& playback, soundtouch::SoundTouch& record, quint32 rate, int pitch, int tempo);
+    void changeStretch(qint8 pitch, qint16 tempo);
     void applyTrackVolume(uint index);
     void connectTrack(AbstractTrack* track, uint index);
     void ensureTrack(uint index);
@@ -241,8 +244,13 @@ private:
     QVector<float> m_output;
     QVector<float> m_recordBuffer;
     QList<uchar> m_recordedTracks;
-    soundtouch::SoundTouch m_playbackStretcher;
-    soundtouch::SoundTouch m_recordStretcher;
+    // Two pairs of stretchers. The stream data points at the pair in use; a pitch or tempo change sets
+    // up the idle pair outside the engine mutex (SoundTouch's set-up allocates and takes a while) and
+    // swaps it in under it, so the callback never waits for the set-up.
+    soundtouch::SoundTouch m_playbackStretchers[2];
+    soundtouch::SoundTouch m_recordStretchers[2];
+    int m_activeStretchers = 0;
+    quint32 m_stretchRate = 48000;
     qint8 m_pitch = 0;
     qint16 m_tempo = 0;
     bool m_autoNextPending = false;

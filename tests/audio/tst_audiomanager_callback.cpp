@@ -318,6 +318,55 @@ private slots:
         QCOMPARE(engine->position(), before);
     }
 
+    void recordingEndsBeforeASeekOrAStretchChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("seek") << "seek";
+        QTest::newRow("pitch") << "pitch";
+        QTest::newRow("tempo") << "tempo";
+    }
+
+    // The take is ended properly before the play position or the stretch moves: what the record
+    // stretcher still held is written, the end is announced, and no later input reaches the take.
+    void recordingEndsBeforeASeekOrAStretchChange()
+    {
+        QFETCH(QString, change);
+        useTrack(1, 20 * Rate);
+        tracks[1]->setVolume(1.0f);
+        input.fill(0.5f);
+        engine->play();
+        QSignalSpy state(engine, &AudioManager::recordStateChange);
+        engine->startRecord(1);
+        QVERIFY(engine->isRecordingTrack(1));
+        run(2048, 8);
+        // Frames of the take that carry the input (the ramp stays below 0.2).
+        const auto recordedFrames = [this] {
+            QVector<float> mixed(int(2 * 20 * Rate), 0.0f);
+            tracks[1]->mixInto(&mixed, 0, 20 * Rate, 0);
+            int frames = 0;
+            for (int f = 0; f < mixed.size() / 2; ++f)
+                frames += std::fabs(mixed.at(2 * f) - 0.5f) < 1e-3f ? 1 : 0;
+            return frames;
+        };
+        const int beforeChange = recordedFrames();
+        QVERIFY(beforeChange > 0);
+
+        if (change == QLatin1String("seek"))
+            engine->setPosition(1000);
+        else if (change == QLatin1String("pitch"))
+            engine->setPitch(3);
+        else
+            engine->setTempo(10);
+        QVERIFY(!engine->isRecording());
+        QCOMPARE(state.count(), 2);
+        QCOMPARE(state.at(1), QVariantList({ false, uchar(1) }));
+        const int atChange = recordedFrames();
+        QVERIFY2(atChange > beforeChange, "the record stretcher's tail was not written");
+        run(2048, 4);
+        QCOMPARE(recordedFrames(), atChange);
+        engine->removeRecordedTrack(1);
+    }
+
     void pitchAndTempoClamp_data()
     {
         QTest::addColumn<int>("pitch");

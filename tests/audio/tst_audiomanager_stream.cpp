@@ -1,21 +1,100 @@
 // The engine's stream set-up on the real audio stack (the JACK fixture behind private ALSA PCMs named
 // like the board's): the device choice by name, the record latency file, the failed re-open at a rate
-// the server refuses, and no device at all.
+// the server refuses, and no device at all; the CPU affinity of the engine's two threads, and the
+// destructor's own error lines.
 
 #include "AudioManager.h"
 #include "AudioTestEnvironment.h"
+#include "AudioTestTools.h"
 #include "CantoraPersistence.h"
 #include "LogCapture.h"
 #include "Persistence.h"
+#include "Project.h"
+#include "ProjectManager.h"
+#include "SettingsManager.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSignalSpy>
+
+#include <dlfcn.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 
 using CantoraTest::AudioTestEnvironment;
 using CantoraTest::LogCapture;
 
 namespace {
+
+// While set, the stream's stop and close still happen but report an error, as a device that fails
+// them would: the engine's error lines can be seen.
+std::atomic<bool> g_failStreamEnd { false };
+
+} // namespace
+
+// Stand-ins linked into this executable in front of PortAudio's own.
+extern "C" PaError Pa_StopStream(PaStream* stream)
+{
+    using Stop = PaError (*)(PaStream*);
+    static const Stop real = reinterpret_cast<Stop>(dlsym(RTLD_NEXT, "Pa_StopStream"));
+    const PaError result = real(stream);
+    return g_failStreamEnd ? paInternalError : result;
+}
+
+extern "C" PaError Pa_CloseStream(PaStream* stream)
+{
+    using Close = PaError (*)(PaStream*);
+    static const Close real = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "Pa_CloseStream"));
+    const PaError result = real(stream);
+    return g_failStreamEnd ? paInternalError : result;
+}
+
+namespace {
+
+// Output frames the stream's callbacks delivered since the last open or reset.
+quint64 deliveredFrames(AudioManager* engine)
+{
+    AudioManager::lockEngine();
+    const quint64 frames = engine->streamData().stretchOutFrames;
+    AudioManager::unlockEngine();
+    return frames;
+}
+
+QString ownThreadId()
+{
+    return QString::number(long(syscall(SYS_gettid)));
+}
+
+// "Cpus_allowed_list" of each thread of this process, by thread id, with its name.
+struct ThreadCpus
+{
+    QString name;
+    QString cpus;
+};
+
+QHash<QString, ThreadCpus> threadCpus()
+{
+    QHash<QString, ThreadCpus> threads;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
+        if (!comm.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+            continue; // the thread ended meanwhile
+        ThreadCpus entry { QString::fromLocal8Bit(comm.readAll()).trimmed(), QString() };
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Cpus_allowed_list:"))
+                entry.cpus = QString::fromLatin1(line.mid(18)).trimmed();
+        }
+        threads.insert(tid, entry);
+    }
+    return threads;
+}
 
 int deviceIndex(const QString& name)
 {
@@ -38,14 +117,34 @@ class TestAudioManagerStream : public QObject
     Q_OBJECT
 
     // The engine's thread opens the first stream; its run has posted the first project load once
-    // the engine sample rate reads 0 (no project here).
+    // the engine sample rate reads 0 (when there is no project manager).
     AudioManager* startEngine()
     {
         AudioManager::Initialize(nullptr);
         AudioManager* engine = AudioManager::Instance();
-        if (engine)
+        // With a project manager the first load reads 48000, the rate the engine starts with.
+        if (engine && !ProjectManager::ConstInstance())
             (void)QTest::qWaitFor([engine] { return engine->sampleRate() == 0; }, 10000);
         return engine;
+    }
+
+    // The stream opened again as a change of the engine's rate opens it (0 closes it).
+    static void reopenAt(AudioManager* engine, quint32 rate)
+    {
+        AudioManager::lockEngine();
+        engine->streamData().sampleRate = rate;
+        AudioManager::unlockEngine();
+        engine->updateStream();
+    }
+
+    // The engine on the board's two PCMs; null, with `error` set, when the fixture is not there.
+    AudioManager* startOnBoardPcms(QString* error)
+    {
+        if (AudioTestEnvironment::usePcms({ AudioTestEnvironment::boardPlaybackName() },
+                { AudioTestEnvironment::boardCaptureName() }, error)
+                .isEmpty())
+            return nullptr;
+        return startEngine();
     }
 
     void writeLatencyFile(const QString& text)
@@ -63,7 +162,12 @@ private slots:
     {
         if (AudioManager::Instance())
             AudioManager::Deinitialize();
+        if (ProjectManager::Instance())
+            ProjectManager::Deinitialize();
+        if (SettingsManager::Instance())
+            SettingsManager::Deinitialize();
         QFile::remove(Persistence::ConstInstance()->appFilePath(QStringLiteral("audio.latency")));
+        QFile::remove(Persistence::ConstInstance()->appFilePath(QStringLiteral("thread.affinity")));
         AudioTestEnvironment::resetAudioStack();
     }
 
@@ -177,46 +281,132 @@ private slots:
     void refusedRateKeepsTheOldRateAndRetries()
     {
         QString error;
-        QVERIFY2(!AudioTestEnvironment::usePcms({ AudioTestEnvironment::boardPlaybackName() },
-                     { AudioTestEnvironment::boardCaptureName() }, &error)
-                      .isEmpty(),
-            qPrintable(error));
-        AudioManager* engine = startEngine();
-        QVERIFY(engine && engine->hasStream());
+        AudioManager* engine = startOnBoardPcms(&error);
+        QVERIFY2(engine && engine->hasStream(), qPrintable(error));
 
         LogCapture log;
         // A track at 44.1 kHz made the engine follow its rate; the 48 kHz server refuses it.
-        AudioManager::lockEngine();
-        engine->streamData().sampleRate = 44100;
-        AudioManager::unlockEngine();
-        engine->updateStream();
+        reopenAt(engine, 44100);
         QVERIFY(!engine->hasStream());
         QCOMPARE(engine->streamSampleRate(), 48000u);
         QCOMPARE(
             log.count(QtCriticalMsg, QStringLiteral("AudioStream open error :  Invalid sample rate")), 1);
 
-        // The next rate change opens again.
-        AudioManager::lockEngine();
-        engine->streamData().sampleRate = 48000;
-        AudioManager::unlockEngine();
-        engine->updateStream();
+        // The next rate change opens again, and the new stream's callbacks run.
+        reopenAt(engine, 48000);
         QVERIFY(engine->hasStream());
-        QVERIFY(!engine->streamData().affinityApplied || engine->streamData().stretchOutFrames > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(deliveredFrames(engine) >= 2048, 5000);
+    }
+
+    // A project at the device's rate after one the device refused: the rates of the engine and of the
+    // last stream agree, and still there is no stream to play it.
+    void refusedOpenThenAProjectAtTheDeviceRateOpens()
+    {
+        const QString folder = CantoraTest::TestRoot::freshFolder(QStringLiteral("rates"));
+        const QString at44 = folder + QStringLiteral("/at44.wav");
+        const QString at48 = folder + QStringLiteral("/at48.wav");
+        QVERIFY(
+            AudioTestTools::makeSox(at44, { "-r", "44100", "-c", "2", "-b", "16" }, { "1", "sine", "440" }));
+        QVERIFY(
+            AudioTestTools::makeSox(at48, { "-r", "48000", "-c", "2", "-b", "16" }, { "1", "sine", "440" }));
+        SettingsManager::Initialize(nullptr);
+        ProjectManager::Initialize(nullptr);
+        QString error;
+        AudioManager* engine = startOnBoardPcms(&error);
+        QVERIFY2(engine, qPrintable(error));
+        QTRY_VERIFY(engine->hasStream());
+
+        LogCapture log;
+        Project* project = ProjectManager::Instance()->newProject(QStringLiteral("Rates"));
+        QVERIFY(project);
+        project->setTrackFilePath(0, at44);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->sampleRate() == 44100u, 10000);
+        QVERIFY(!engine->hasStream());
+        QCOMPARE(engine->streamSampleRate(), 48000u);
+        // Once at the track's information, and again when its load has finished.
+        QVERIFY(
+            log.count(QtCriticalMsg, QStringLiteral("AudioStream open error :  Invalid sample rate")) >= 1);
+
+        project->setTrackFilePath(0, at48);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->hasStream(), 10000);
+        QCOMPARE(engine->sampleRate(), 48000u);
+        QCOMPARE(engine->streamSampleRate(), 48000u);
+        QTRY_VERIFY_WITH_TIMEOUT(deliveredFrames(engine) >= 2048, 5000);
+    }
+
+    // The "audio" affinity pins the engine's own thread (its run) and PortAudio's callback thread (its
+    // first call after each open). A re-open from this thread makes a callback thread that inherits
+    // this thread's CPUs, so only the callback's own step can pin it.
+    void audioAffinityPinsTheEngineAndTheCallbackThreads()
+    {
+        cpu_set_t allowed;
+        QCOMPARE(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+        if (CPU_COUNT(&allowed) < 2)
+            QSKIP("one CPU only: a pinned thread cannot be told from any other");
+        int chosen = -1;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed))
+                chosen = cpu;
+        }
+        const QString pinned = QString::number(chosen);
+        QFile affinity(Persistence::ConstInstance()->appFilePath(QStringLiteral("thread.affinity")));
+        QVERIFY(affinity.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        affinity.write(QByteArray("audio=") + pinned.toLatin1() + '\n');
+        affinity.close();
+        const QString ownCpus = threadCpus().value(ownThreadId()).cpus;
+        QString error;
+        AudioManager* engine = startOnBoardPcms(&error);
+        QVERIFY2(engine && engine->hasStream(), qPrintable(error));
+
+        QHash<QString, ThreadCpus> before = threadCpus();
+        // The engine thread, and the threads it started (which inherit its name and its CPUs).
+        QStringList engineThreadCpus;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (it->name == QLatin1String("AudioManager"))
+                engineThreadCpus << it->cpus;
+        }
+        QVERIFY(!engineThreadCpus.isEmpty());
+        QCOMPARE(engineThreadCpus.count(pinned), engineThreadCpus.size());
+        QCOMPARE(before.value(ownThreadId()).cpus, ownCpus);
+
+        reopenAt(engine, 48000);
+        QVERIFY(engine->hasStream());
+        QTRY_VERIFY_WITH_TIMEOUT(deliveredFrames(engine) >= 2048, 5000);
+        QStringList newThreads;
+        const QHash<QString, ThreadCpus> after = threadCpus();
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            if (!before.contains(it.key()) && it->cpus == pinned)
+                newThreads << it.key();
+        }
+        QCOMPARE(newThreads.size(), 1);
+        QCOMPARE(after.value(ownThreadId()).cpus, ownCpus);
+    }
+
+    void destructorErrorLinesNameTheDestructor()
+    {
+        QString error;
+        AudioManager* engine = startOnBoardPcms(&error);
+        QVERIFY2(engine && engine->hasStream(), qPrintable(error));
+        LogCapture log;
+        g_failStreamEnd = true;
+        AudioManager::Deinitialize();
+        g_failStreamEnd = false;
+        QStringList lines;
+        for (const LogCapture::Entry& entry : log.entries(QtCriticalMsg))
+            lines << entry.message;
+        QCOMPARE(lines,
+            QStringList(
+                { "virtual AudioManager::~AudioManager() AudioStream stop error :  Internal PortAudio error",
+                    "virtual AudioManager::~AudioManager() AudioStream close error :  Internal PortAudio "
+                    "error" }));
     }
 
     void rateZeroClosesTheStream()
     {
         QString error;
-        QVERIFY2(!AudioTestEnvironment::usePcms({ AudioTestEnvironment::boardPlaybackName() },
-                     { AudioTestEnvironment::boardCaptureName() }, &error)
-                      .isEmpty(),
-            qPrintable(error));
-        AudioManager* engine = startEngine();
-        QVERIFY(engine && engine->hasStream());
-        AudioManager::lockEngine();
-        engine->streamData().sampleRate = 0;
-        AudioManager::unlockEngine();
-        engine->updateStream();
+        AudioManager* engine = startOnBoardPcms(&error);
+        QVERIFY2(engine && engine->hasStream(), qPrintable(error));
+        reopenAt(engine, 0);
         QVERIFY(!engine->hasStream());
     }
 

@@ -79,15 +79,10 @@ class TestAudioStack : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void cleanup() { AudioTestEnvironment::resetAudioStack(); }
-
-    void pacedFullDuplexStreamThroughFiles()
+    // The probe's stream on the board's PCMs of `folder` until 24 periods have run; what was played
+    // and captured is checked; the wall time it took and the stream's dac - adc time are returned.
+    void runProbeThroughFiles(const QString& folder, qint64* elapsedMs, double* dacMinusAdc)
     {
-        QString error;
-        const QString folder = AudioTestEnvironment::usePcms({ AudioTestEnvironment::boardPlaybackName() },
-            { AudioTestEnvironment::boardCaptureName() }, &error);
-        QVERIFY2(!folder.isEmpty(), qPrintable(error));
         // Input: 0.25 everywhere, so the capture side is seen to come from the file.
         QVector<float> input(48000 * 2 * 10, 0.25f);
         QVERIFY(AudioTestEnvironment::writeRaw(AudioTestEnvironment::inputFile(folder, 0), input));
@@ -101,15 +96,12 @@ private slots:
         clock.start();
         while (probe.calls.load() < 24)
             QThread::msleep(20);
-        const qint64 elapsedMs = clock.elapsed();
+        *elapsedMs = clock.elapsed();
         Pa_StopStream(stream);
         Pa_CloseStream(stream);
 
-        // Paced, not flat out: 24 periods of 42.7 ms cannot come in less than about 0.5 s (the first
-        // periods prefill the buffers).
-        QVERIFY2(elapsedMs >= 500, qPrintable(QStringLiteral("24 periods in %1 ms").arg(elapsedMs)));
         QCOMPARE(probe.inputPeak, 0.25f);
-        QVERIFY(probe.dacMinusAdc > 0 && probe.dacMinusAdc < 1);
+        *dacMinusAdc = probe.dacMinusAdc;
 
         const QVector<float> played
             = AudioTestEnvironment::readRaw(AudioTestEnvironment::playedFile(folder, 0));
@@ -126,6 +118,40 @@ private slots:
             QCOMPARE(played.at(start + 2 * i), float(i + 1) * 1e-5f);
             QCOMPARE(played.at(start + 2 * i + 1), -float(i + 1) * 1e-5f);
         }
+    }
+
+private slots:
+    void cleanup() { AudioTestEnvironment::resetAudioStack(); }
+
+    void pacedFullDuplexStreamThroughFiles()
+    {
+        QString error;
+        const QString folder = AudioTestEnvironment::usePcms({ AudioTestEnvironment::boardPlaybackName() },
+            { AudioTestEnvironment::boardCaptureName() }, &error);
+        QVERIFY2(!folder.isEmpty(), qPrintable(error));
+        qint64 elapsedMs = 0;
+        double dacMinusAdc = -1;
+        runProbeThroughFiles(folder, &elapsedMs, &dacMinusAdc);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(dacMinusAdc > 0 && dacMinusAdc < 1);
+        // Paced, not flat out: 24 periods of 42.7 ms cannot come in less than about 0.5 s (the first
+        // periods prefill the buffers).
+        QVERIFY2(elapsedMs >= 500, qPrintable(QStringLiteral("24 periods in %1 ms").arg(elapsedMs)));
+    }
+
+    // The flat-out set-up: the same files over the null PCM, with no server at all.
+    void nullDeviceStreamThroughFilesWithoutAServer()
+    {
+        QString error;
+        const QString folder
+            = AudioTestEnvironment::useFlatOutPcms({ AudioTestEnvironment::boardPlaybackName() },
+                { AudioTestEnvironment::boardCaptureName() }, &error);
+        QVERIFY2(!folder.isEmpty(), qPrintable(error));
+        QCOMPARE(qgetenv("JACK_DEFAULT_SERVER"), QByteArray("cantora_no_server"));
+        qint64 elapsedMs = 0;
+        double dacMinusAdc = -1;
+        runProbeThroughFiles(folder, &elapsedMs, &dacMinusAdc);
     }
 
     void otherRateIsRefused()
