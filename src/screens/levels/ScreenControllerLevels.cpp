@@ -1,20 +1,11 @@
 #include "ScreenControllerLevels.h"
 
-#include "EventType.h"
 #include "ProjectManager.h"
-#include "ScreenManager.h"
 #include "ScreenWidgetLevels.h"
 #include "SingleMixerWidget.h"
+#include "ValueScreen.h"
 
 #include <QDebug>
-
-namespace {
-Project* currentProject()
-{
-    ProjectManager* projects = ProjectManager::Instance();
-    return projects ? projects->currentProject() : nullptr;
-}
-} // namespace
 
 ScreenControllerLevels::ScreenControllerLevels(QObject* parent)
     : AbstractCantoraScreenController(parent)
@@ -22,7 +13,7 @@ ScreenControllerLevels::ScreenControllerLevels(QObject* parent)
 {
     connect(
         m_view, &ScreenWidgetLevels::trackVolumeChanged, this, [](uint track, VolumeId::Id id, float volume) {
-            Project* project = currentProject();
+            Project* project = ValueScreen::currentProject();
             if (!project)
                 return;
             if (id == VolumeId::Normal)
@@ -31,7 +22,7 @@ ScreenControllerLevels::ScreenControllerLevels(QObject* parent)
                 project->setTrackMuteVolume(track, volume);
         });
     connect(m_view, &ScreenWidgetLevels::masterVolumeChanged, this, [](float volume) {
-        if (Project* project = currentProject())
+        if (Project* project = ValueScreen::currentProject())
             project->setMasterVolume(volume);
     });
     if (const ProjectManager* projects = ProjectManager::ConstInstance()) {
@@ -100,10 +91,6 @@ void ScreenControllerLevels::onProjectUpdated(Project::Parameter param, const QV
 
 void ScreenControllerLevels::onEvent(const QVariantList& event)
 {
-    if (!event.isEmpty() && eventType(event) == EventType::MenuClicked) {
-        if (ScreenManager* screens = ScreenManager::Instance())
-            screens->removeController(this);
-        return;
-    }
-    AbstractCantoraScreenController::onEvent(event);
+    if (!ValueScreen::closeOnMenu(this, event))
+        AbstractCantoraScreenController::onEvent(event);
 }

@@ -1,8 +1,8 @@
 #include "ScreenWidgetLevels.h"
 
-#include "ScreenBars.h"
 #include "SingleMixerWidget.h"
 #include "TrackMixerWidget.h"
+#include "ValueScreen.h"
 #include "ui_ScreenWidgetLevels.h"
 
 #include <QFrame>
@@ -80,5 +80,5 @@ QList<InteractiveWidget*> ScreenWidgetLevels::interactiveWidgets() const
 
 void ScreenWidgetLevels::onActivated()
 {
-    ScreenBars::showWithTitle(tr("LEVELS"));
+    ValueScreen::showBarsWithTitle(tr("LEVELS"));
 }
