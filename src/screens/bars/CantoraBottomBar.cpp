@@ -2,12 +2,11 @@
 
 #include "AudioManager.h"
 #include "BarPalette.h"
+#include "ui_CantoraBottomBar.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
-constexpr int BarHeight = 40;
 const QString Separator = QStringLiteral(" : ");
 
 QTime timeOfDay(quint64 milliseconds)
@@ -18,21 +17,12 @@ QTime timeOfDay(quint64 milliseconds)
 
 CantoraBottomBar::CantoraBottomBar(QWidget* parent, const MainPalette* palette)
     : AbstractBar(parent)
+    , m_ui(new Ui::CantoraBottomBar)
     , m_palette(palette)
 {
-    setObjectName(QStringLiteral("CantoraBottomBar"));
-    setMinimumHeight(BarHeight);
-    setMaximumHeight(BarHeight);
-    auto* layout = new QHBoxLayout(this);
-    layout->setObjectName(QStringLiteral("horizontalLayout"));
-    layout->setContentsMargins(10, 0, 10, 0);
-    m_labelCurrentTime = new QLabel(this);
-    m_labelCurrentTime->setObjectName(QStringLiteral("labelCurrentTime"));
-    layout->addWidget(m_labelCurrentTime);
-    layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_labelTotalTime = new QLabel(this);
-    m_labelTotalTime->setObjectName(QStringLiteral("labelTotalTime"));
-    layout->addWidget(m_labelTotalTime);
+    m_ui->setupUi(this);
+    m_labelCurrentTime = m_ui->labelCurrentTime;
+    m_labelTotalTime = m_ui->labelTotalTime;
     BarPalette::apply(this, m_palette);
 
     setTotalLength(QTime(0, 0));
@@ -45,6 +35,7 @@ CantoraBottomBar::CantoraBottomBar(QWidget* parent, const MainPalette* palette)
 CantoraBottomBar::~CantoraBottomBar()
 {
     m_timer.stop();
+    delete m_ui;
 }
 
 QString CantoraBottomBar::format(quint64 milliseconds)

@@ -8,6 +8,10 @@
 class MainPalette;
 class QLabel;
 
+namespace Ui {
+class CantoraBottomBar;
+}
+
 // The 40-pixel strip at the bottom of the window: the play position at the left and the project's
 // length at the right, as hh.mm.ss.zzz, read from the engine every 16 ms whether it plays or not (so a
 // seek shows at once). Without an engine both read zero. Made once by the application with the palette
@@ -39,6 +43,7 @@ public:
 private:
     void refresh();
 
+    Ui::CantoraBottomBar* m_ui = nullptr;
     const MainPalette* m_palette = nullptr;
     QLabel* m_labelCurrentTime = nullptr;
     QLabel* m_labelTotalTime = nullptr;

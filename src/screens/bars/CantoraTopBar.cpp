@@ -5,69 +5,44 @@
 #include "ButtonController.h"
 #include "CantoraWidgetFactory.h"
 #include "DialogControllerMessage.h"
-#include "DialogParts.h"
 #include "EmbeddedButton.h"
 #include "EmbeddedClickableLabel.h"
 #include "Project.h"
 #include "ProjectManager.h"
 #include "ScreenManager.h"
 #include "StorageManager.h"
+#include "ui_CantoraTopBar.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QGridLayout>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-constexpr int BarHeight = 60;
-
 CantoraTopBar::FlushFunction s_flush = &CantoraTopBar::flushStorageRoot;
 } // namespace
 
 CantoraTopBar::CantoraTopBar(QWidget* parent, const MainPalette* palette)
     : AbstractBar(parent)
+    , m_ui(new Ui::CantoraTopBar)
     , m_palette(palette)
 {
-    setObjectName(QStringLiteral("CantoraTopBar"));
-    setMinimumHeight(BarHeight);
-    setMaximumHeight(BarHeight);
-    auto* grid = new QGridLayout(this);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setContentsMargins(10, 0, 10, 0);
-    QVBoxLayout* menuLayout = nullptr;
-    QVBoxLayout* usbLayout = nullptr;
-    QVBoxLayout* saveLayout = nullptr;
-    grid->addWidget(DialogParts::makeHolder(
-                        QStringLiteral("widgetMenu"), QStringLiteral("verticalLayout"), this, &menuLayout),
-        0, 0);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
-    m_labelName = new EmbeddedClickableLabel(this);
-    m_labelName->setObjectName(QStringLiteral("labelName"));
-    m_labelName->setAlignment(Qt::AlignCenter);
-    grid->addWidget(m_labelName, 0, 2);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
-    QWidget* usbHolder = DialogParts::makeHolder(
-        QStringLiteral("widgetUsb"), QStringLiteral("verticalLayout_3"), this, &usbLayout);
-    grid->addWidget(usbHolder, 0, 4);
-    QWidget* saveHolder = DialogParts::makeHolder(
-        QStringLiteral("widgetSave"), QStringLiteral("verticalLayout_2"), this, &saveLayout);
-    grid->addWidget(saveHolder, 0, 5);
+    m_ui->setupUi(this);
+    m_labelName = m_ui->labelName;
+    m_labelName->clear();
     BarPalette::apply(this, m_palette);
 
     const int side = maximumHeight();
-    m_menuButton
-        = CantoraWidgetFactory::MakeBarButton(CantoraWidgetFactory::BarMenu, menuLayout->parentWidget());
+    m_menuButton = CantoraWidgetFactory::MakeBarButton(CantoraWidgetFactory::BarMenu, m_ui->widgetMenu);
     m_menuButton->setFixedSize(side, side);
-    menuLayout->addWidget(m_menuButton);
+    m_ui->verticalLayout->addWidget(m_menuButton);
     connect(m_menuButton, &EmbeddedButton::clicked, this, &CantoraTopBar::menuClicked);
 
-    m_usbButton = CantoraWidgetFactory::MakeBarButton(CantoraWidgetFactory::BarUsb, usbHolder);
+    m_usbButton = CantoraWidgetFactory::MakeBarButton(CantoraWidgetFactory::BarUsb, m_ui->widgetUsb);
     m_usbButton->setFixedSize(side, side);
-    usbLayout->addWidget(m_usbButton);
+    m_ui->verticalLayout_3->addWidget(m_usbButton);
     refreshUsbButton();
     connect(m_usbButton, &EmbeddedButton::clicked, this, &CantoraTopBar::onUsbClicked);
     if (StorageManager* storages = StorageManager::Instance()) {
@@ -76,9 +51,9 @@ CantoraTopBar::CantoraTopBar(QWidget* parent, const MainPalette* palette)
         connect(storages, &StorageManager::externalStorageRemoved, this, &CantoraTopBar::refreshUsbButton);
     }
 
-    m_saveButton = CantoraWidgetFactory::MakeBarButton(CantoraWidgetFactory::BarSave, saveHolder);
+    m_saveButton = CantoraWidgetFactory::MakeBarButton(CantoraWidgetFactory::BarSave, m_ui->widgetSave);
     m_saveButton->setFixedSize(side, side);
-    saveLayout->addWidget(m_saveButton);
+    m_ui->verticalLayout_2->addWidget(m_saveButton);
     connect(m_saveButton, &EmbeddedButton::clicked, this, &CantoraTopBar::saveClicked);
 
     if (ProjectManager* projects = ProjectManager::Instance()) {
@@ -95,7 +70,10 @@ CantoraTopBar::CantoraTopBar(QWidget* parent, const MainPalette* palette)
     connect(m_titleGestures, &ButtonControllerObject::buttonEvent, this, &CantoraTopBar::textClicked);
 }
 
-CantoraTopBar::~CantoraTopBar() = default;
+CantoraTopBar::~CantoraTopBar()
+{
+    delete m_ui;
+}
 
 void CantoraTopBar::connectEngine()
 {

@@ -9,6 +9,10 @@ class EmbeddedClickableLabel;
 class MainPalette;
 class Project;
 class QLabel;
+
+namespace Ui {
+class CantoraTopBar;
+}
 template <typename T> class ButtonController;
 
 // The 60-pixel strip at the top of the window: the menu button, the title (the project's name or the
@@ -64,6 +68,7 @@ private:
     void connectEngine();
     void onUsbClicked();
 
+    Ui::CantoraTopBar* m_ui = nullptr;
     const MainPalette* m_palette = nullptr;
     EmbeddedButton* m_menuButton = nullptr;
     EmbeddedButton* m_usbButton = nullptr;

@@ -6,13 +6,6 @@
 #include "ScreenManager.h"
 #include "ThemeManager.h"
 
-namespace {
-template <typename Enum> int readEnum(const QVariant& item)
-{
-    return item.canConvert<Enum>() ? int(item.value<Enum>()) : 0;
-}
-} // namespace
-
 DialogController::DialogController(QObject* parent)
     : AbstractCantoraDialogController(parent)
 {
@@ -55,8 +48,6 @@ void DialogController::deactivate()
 
 bool DialogController::isShortPress(const QVariantList& event, EventType::Type type)
 {
-    if (event.size() < 2 || readEnum<EventType::Type>(event.at(0)) != type)
-        return false;
-    return event.at(1).canConvert<ButtonControllerObject::ButtonEvent>()
-        && event.at(1).value<ButtonControllerObject::ButtonEvent>() == ButtonControllerObject::ShortPress;
+    return event.size() >= 2 && eventType(event) == type
+        && eventGesture(event, 1) == ButtonControllerObject::ShortPress;
 }

@@ -9,8 +9,8 @@ DialogControllerRemote::~DialogControllerRemote() = default;
 
 void DialogControllerRemote::onEvent(const QVariantList& event)
 {
-    if (!event.isEmpty() && event.at(0).canConvert<EventType::Type>()) {
-        switch (event.at(0).value<EventType::Type>()) {
+    if (!event.isEmpty()) {
+        switch (eventType(event)) {
         case EventType::SaveClicked:
         case EventType::MenuClicked:
         case EventType::ButtonTrack:

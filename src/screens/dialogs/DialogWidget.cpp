@@ -2,13 +2,12 @@
 
 #include "DialogPalette.h"
 #include "ScreenManager.h"
+#include "ui_DialogWidget.h"
 
 #include <QGraphicsBlurEffect>
-#include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,30 +16,21 @@ constexpr int BlurRadius = 12;
 
 DialogWidget::DialogWidget(const DialogPalette* palette, QWidget* parent)
     : AbstractScreenDialogWidget(parent)
+    , m_ui(new Ui::DialogWidget)
     , m_palette(palette)
 {
-    setObjectName(QStringLiteral("DialogWidget"));
-    auto* grid = new QGridLayout(this);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setSpacing(0);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 1);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0);
-    m_box = new QWidget(this);
-    m_box->setObjectName(QStringLiteral("widgetDialog"));
-    m_boxLayout = new QVBoxLayout(m_box);
-    m_boxLayout->setObjectName(QStringLiteral("verticalLayout"));
-    m_boxLayout->setSpacing(0);
-    m_boxLayout->setContentsMargins(10, 10, 10, 10);
-    grid->addWidget(m_box, 1, 1);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
-    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 1);
+    m_ui->setupUi(this);
+    m_box = m_ui->widgetDialog;
+    m_boxLayout = m_ui->verticalLayout;
 
     if (ScreenManager* screens = ScreenManager::Instance())
         m_background = blurredPicture(screens);
 }
 
-DialogWidget::~DialogWidget() = default;
+DialogWidget::~DialogWidget()
+{
+    delete m_ui;
+}
 
 QPixmap DialogWidget::blurredPicture(QWidget* source)
 {

@@ -7,6 +7,10 @@
 class DialogPalette;
 class QVBoxLayout;
 
+namespace Ui {
+class DialogWidget;
+}
+
 // A dialog's view: a blurred picture of the whole window, taken once when the view is made (so an
 // animated content never blurs again), and a rounded box in the middle that holds the content. A press
 // that no button of the content takes emits `outside`. It offers no interactive widget: the wheel
@@ -39,6 +43,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    Ui::DialogWidget* m_ui = nullptr;
     const DialogPalette* m_palette = nullptr;
     QPixmap m_background;
     QWidget* m_box = nullptr;

@@ -1,50 +1,32 @@
 #include "DialogWidgetConfirmation.h"
 
 #include "CantoraWidgetFactory.h"
-#include "DialogParts.h"
 #include "EmbeddedButton.h"
-
-#include <QGridLayout>
-#include <QLabel>
-#include <QVBoxLayout>
-
-namespace {
-QWidget* buttonHolder(
-    const QString& name, const QString& layoutName, EmbeddedButton** button, bool valid, QWidget* parent)
-{
-    QVBoxLayout* layout = nullptr;
-    QWidget* holder = DialogParts::makeHolder(name, layoutName, parent, &layout);
-    *button = valid ? CantoraWidgetFactory::MakeValidButton(holder)
-                    : CantoraWidgetFactory::MakeCancelButton(holder);
-    layout->addWidget(*button);
-    return holder;
-}
-} // namespace
+#include "ui_DialogWidgetConfirmation.h"
 
 DialogWidgetConfirmation::DialogWidgetConfirmation(const QString& text, QWidget* parent)
     : QWidget(parent)
+    , m_ui(new Ui::DialogWidgetConfirmation)
 {
-    QGridLayout* grid = DialogParts::makeContentGrid(this, QStringLiteral("DialogWidgetConfirmation"), 4);
-    m_labelMessage = DialogParts::makeMessageLabel(text, this);
-    grid->addWidget(m_labelMessage, 0, 0, 1, 10);
-    grid->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Fixed), 1, 0);
-    for (int column : { 0, 1, 4, 5, 6, 8, 9 })
-        grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, column);
-    grid->addWidget(buttonHolder(QStringLiteral("widgetButtonCancel"), QStringLiteral("verticalLayout"),
-                        &m_cancelButton, false, this),
-        2, 2, 1, 2);
-    grid->addWidget(buttonHolder(QStringLiteral("widgetButtonOk"), QStringLiteral("verticalLayout_2"),
-                        &m_validButton, true, this),
-        2, 7);
-    m_labelCancel = DialogParts::makeHintLabel(QStringLiteral("labelCancel"), this);
-    grid->addWidget(m_labelCancel, 3, 1, 1, 4);
-    m_labelConfirm = DialogParts::makeHintLabel(QStringLiteral("labelConfirm"), this);
-    grid->addWidget(m_labelConfirm, 3, 6, 1, 3);
+    m_ui->setupUi(this);
+    m_labelMessage = m_ui->labelMessage;
+    m_labelCancel = m_ui->labelCancel;
+    m_labelConfirm = m_ui->labelConfirm;
+    m_labelMessage->setText(text);
+    m_labelCancel->clear();
+    m_labelConfirm->clear();
+    m_cancelButton = CantoraWidgetFactory::MakeCancelButton(m_ui->widgetButtonCancel);
+    m_ui->verticalLayout->addWidget(m_cancelButton);
+    m_validButton = CantoraWidgetFactory::MakeValidButton(m_ui->widgetButtonOk);
+    m_ui->verticalLayout_2->addWidget(m_validButton);
     connect(m_validButton, &EmbeddedButton::clicked, this, [this]() { emit buttonPressed(Validate); });
     connect(m_cancelButton, &EmbeddedButton::clicked, this, [this]() { emit buttonPressed(Cancel); });
 }
 
-DialogWidgetConfirmation::~DialogWidgetConfirmation() = default;
+DialogWidgetConfirmation::~DialogWidgetConfirmation()
+{
+    delete m_ui;
+}
 
 void DialogWidgetConfirmation::clickOption(int option)
 {

@@ -5,6 +5,10 @@
 class EmbeddedButton;
 class QLabel;
 
+namespace Ui {
+class DialogWidgetConfirmation;
+}
+
 // The content of a yes/no question: the question, a red cancel button at the left and a green valid
 // button at the right, each with its hint. Main thread only.
 class DialogWidgetConfirmation : public QWidget
@@ -33,6 +37,7 @@ signals:
     void buttonPressed(DialogWidgetConfirmation::Option type);
 
 private:
+    Ui::DialogWidgetConfirmation* m_ui = nullptr;
     QLabel* m_labelMessage = nullptr;
     QLabel* m_labelCancel = nullptr;
     QLabel* m_labelConfirm = nullptr;

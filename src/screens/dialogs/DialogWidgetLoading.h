@@ -7,6 +7,10 @@ class EmbeddedButton;
 class EmbeddedIcon;
 class QLabel;
 
+namespace Ui {
+class DialogWidgetLoading;
+}
+
 // The content of a loading dialog: the text, an icon turning once a second (5.76 degrees every 16 ms)
 // and, when the work can be cancelled, a red cancel button. Main thread only.
 class DialogWidgetLoading : public QWidget
@@ -35,6 +39,7 @@ signals:
 private:
     void onRotationTick();
 
+    Ui::DialogWidgetLoading* m_ui = nullptr;
     QLabel* m_labelMessage = nullptr;
     QWidget* m_widgetButton = nullptr;
     EmbeddedButton* m_cancelButton = nullptr;

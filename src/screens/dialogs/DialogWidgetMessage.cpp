@@ -1,44 +1,38 @@
 #include "DialogWidgetMessage.h"
 
 #include "CantoraWidgetFactory.h"
-#include "DialogParts.h"
 #include "EmbeddedButton.h"
 #include "FontManager.h"
-
-#include <QGridLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_DialogWidgetMessage.h"
 
 DialogWidgetMessage::DialogWidgetMessage(const QString& text, int button, QWidget* parent)
     : QWidget(parent)
+    , m_ui(new Ui::DialogWidgetMessage)
 {
-    QGridLayout* grid = DialogParts::makeContentGrid(this, QStringLiteral("DialogWidgetMessage"), 10);
-    m_labelMessage = DialogParts::makeMessageLabel(text, this);
-    grid->addWidget(m_labelMessage, 0, 0, 1, 3);
-    m_labelTimeout = DialogParts::makeLabel(QStringLiteral("labelTimeout"), QString(), this);
+    m_ui->setupUi(this);
+    m_labelMessage = m_ui->labelMessage;
+    m_labelTimeout = m_ui->labelTimeout;
+    m_labelAck = m_ui->labelAck;
+    m_labelMessage->setText(text);
+    m_labelAck->clear();
     if (const FontManager* fonts = FontManager::ConstInstance())
         m_labelTimeout->setFont(fonts->font(1, false));
+    m_labelTimeout->clear();
     m_labelTimeout->hide();
-    grid->addWidget(m_labelTimeout, 1, 0, 1, 3);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 0);
-    QVBoxLayout* buttonLayout = nullptr;
-    QWidget* widgetButton = DialogParts::makeHolder(
-        QStringLiteral("widgetButton"), QStringLiteral("verticalLayout"), this, &buttonLayout);
     if (button == Validate)
-        m_button = CantoraWidgetFactory::MakeValidButton(widgetButton);
+        m_button = CantoraWidgetFactory::MakeValidButton(m_ui->widgetButton);
     else if (button == Cancel)
-        m_button = CantoraWidgetFactory::MakeCancelButton(widgetButton);
+        m_button = CantoraWidgetFactory::MakeCancelButton(m_ui->widgetButton);
     if (m_button) {
-        buttonLayout->addWidget(m_button);
+        m_ui->verticalLayout->addWidget(m_button);
         connect(m_button, &EmbeddedButton::clicked, this, &DialogWidgetMessage::buttonPressed);
     }
-    grid->addWidget(widgetButton, 2, 1);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 2);
-    m_labelAck = DialogParts::makeHintLabel(QStringLiteral("labelAck"), this);
-    grid->addWidget(m_labelAck, 3, 0, 1, 3);
 }
 
-DialogWidgetMessage::~DialogWidgetMessage() = default;
+DialogWidgetMessage::~DialogWidgetMessage()
+{
+    delete m_ui;
+}
 
 void DialogWidgetMessage::showCountdown(int seconds)
 {

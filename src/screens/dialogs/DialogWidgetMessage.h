@@ -5,6 +5,10 @@
 class EmbeddedButton;
 class QLabel;
 
+namespace Ui {
+class DialogWidgetMessage;
+}
+
 // The content of a message dialog: the message, an optional countdown, an optional green valid or red
 // cancel button and the hint under it. Main thread only.
 class DialogWidgetMessage : public QWidget
@@ -33,6 +37,7 @@ signals:
     void buttonPressed();
 
 private:
+    Ui::DialogWidgetMessage* m_ui = nullptr;
     QLabel* m_labelMessage = nullptr;
     QLabel* m_labelTimeout = nullptr;
     QLabel* m_labelAck = nullptr;

@@ -260,7 +260,7 @@ private slots:
     {
         QFETCH(QVariantList, event);
         auto* bar = new CantoraTopBar(nullptr, barPalette());
-        TestScreenController* screen = DialogTestSupport::initScreens(bar);
+        EdgeScreenController* screen = DialogTestSupport::initScreens(bar);
         QSignalSpy added(StorageManager::Instance(), &StorageManager::externalStorageAdded);
         const QDir media(mediaFolder());
         QVERIFY(media.mkpath(QStringLiteral("STICK_A")) && media.mkpath(QStringLiteral("STICK_B")));

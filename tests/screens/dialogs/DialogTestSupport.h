@@ -2,7 +2,8 @@
 
 // A screen stack as the application builds it, for dialog and bar tests: the look, the language, the
 // settings and project managers, the product screen manager in the panel's 1280 x 480 window with
-// both bars, and a plain test screen that records the events it gets and sets the bars when shown.
+// both bars, and a plain screen (a hard black-white edge in its view) that records the events it gets
+// and sets the bars when shown.
 
 #include "AbstractBar.h"
 #include "AbstractCantoraScreenController.h"
@@ -22,7 +23,7 @@
 namespace CantoraTest {
 
 // Black left half, white right half: a hard edge at x = 640 that the blur must soften.
-class TestScreenWidget : public AbstractScreenWidget
+class EdgeScreenWidget : public AbstractScreenWidget
 {
 public:
     bool topBar = true;
@@ -44,22 +45,22 @@ protected:
     }
 };
 
-class TestScreenController : public AbstractCantoraScreenController
+class EdgeScreenController : public AbstractCantoraScreenController
 {
 public:
-    TestScreenController()
-        : m_view(new TestScreenWidget)
+    EdgeScreenController()
+        : m_view(new EdgeScreenWidget)
     {
         initWheelNavigation();
     }
-    ~TestScreenController() override { delete m_view; }
+    ~EdgeScreenController() override { delete m_view; }
     AbstractScreenWidget* widget() const override { return m_view; }
     void onEvent(const QVariantList& event) override { events << event; }
-    TestScreenWidget* view() const { return m_view; }
+    EdgeScreenWidget* view() const { return m_view; }
     QList<QVariantList> events;
 
 private:
-    TestScreenWidget* m_view;
+    EdgeScreenWidget* m_view;
 };
 
 // A bar of one plain colour.
@@ -97,13 +98,13 @@ public:
 
     // The screen manager in the panel's window with both bars (test bars when none are given) and a
     // test screen at the root.
-    static TestScreenController* initScreens(AbstractBar* top = nullptr, AbstractBar* bottom = nullptr)
+    static EdgeScreenController* initScreens(AbstractBar* top = nullptr, AbstractBar* bottom = nullptr)
     {
         CantoraScreenManager::Initialize(
             top ? top : new TestBar(Qt::red, 60), bottom ? bottom : new TestBar(Qt::blue, 40), nullptr);
         ScreenManager* screens = ScreenManager::Instance();
         screens->setFixedSize(1280, 480);
-        auto* screen = new TestScreenController;
+        auto* screen = new EdgeScreenController;
         screens->setRootController(screen);
         screens->show();
         return screen;

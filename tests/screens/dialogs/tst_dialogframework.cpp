@@ -198,7 +198,7 @@ private slots:
     }
 
 private:
-    TestScreenController* m_screen = nullptr;
+    EdgeScreenController* m_screen = nullptr;
 };
 
 CANTORA_TEST_MAIN(TestDialogFramework)

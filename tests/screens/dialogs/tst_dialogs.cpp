@@ -401,7 +401,7 @@ private slots:
     }
 
 private:
-    TestScreenController* m_screen = nullptr;
+    EdgeScreenController* m_screen = nullptr;
     EventManager m_bus { nullptr };
 };
 
