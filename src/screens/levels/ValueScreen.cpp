@@ -12,10 +12,16 @@ namespace ValueScreen {
 
 void showBarsWithTitle(const QString& title)
 {
+    if (ScreenManager* screens = ScreenManager::Instance())
+        screens->setBottomBarVisible(true);
+    showTopBarWithTitle(title);
+}
+
+void showTopBarWithTitle(const QString& title)
+{
     ScreenManager* screens = ScreenManager::Instance();
     if (!screens)
         return;
-    screens->setBottomBarVisible(true);
     if (auto* bar = qobject_cast<CantoraTopBar*>(screens->topBar())) {
         bar->setTitle(title);
         bar->setMenuButtonVisible(true);
