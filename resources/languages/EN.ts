@@ -143,4 +143,25 @@
         <translation>%0 s</translation>
     </message>
 </context>
+<context>
+    <name>TrackMixerWidget</name>
+    <message>
+        <source>%0 %</source>
+        <translation>%0%</translation>
+    </message>
+</context>
+<context>
+    <name>SingleMixerWidget</name>
+    <message>
+        <source>%0 %</source>
+        <translation>%0%</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetAudioSettings</name>
+    <message>
+        <source>%0 %</source>
+        <translation>%0%</translation>
+    </message>
+</context>
 </TS>

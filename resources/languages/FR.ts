@@ -143,4 +143,11 @@
         <translation>%0 s</translation>
     </message>
 </context>
+<context>
+    <name>ScreenWidgetTempoAndPitch</name>
+    <message>
+        <source>tone</source>
+        <translation>ton</translation>
+    </message>
+</context>
 </TS>

@@ -22,9 +22,12 @@ namespace CantoraTest {
 class ValueScreenSupport
 {
 public:
-    static void initManagers()
+    // The texts under test are the source texts: no catalogue stays loaded unless asked for.
+    static void initManagers(bool catalogue = false)
     {
         DialogTestSupport::initManagers();
+        if (!catalogue && TranslateManager::ConstInstance())
+            CantoraTranslateManager::Deinitialize();
         if (!StorageManager::ConstInstance())
             StorageManager::Initialize(nullptr);
     }
