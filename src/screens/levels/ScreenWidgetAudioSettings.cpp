@@ -54,10 +54,7 @@ ScreenWidgetAudioSettings::ScreenWidgetAudioSettings(QWidget* parent)
 
     // Inputs.
     addIcon(QStringLiteral(":/icons/audio-input.svg"), m_ui->widgetIconInputs);
-    m_inputModeButton = CantoraWidgetFactory::MakeTextButton(
-        AudioChannelMode::displayName(m_inputMode), CantoraWidgetFactory::Normal, this);
-    m_inputModeButton->setFixedHeight(60);
-    m_ui->widgetInputsMonoStereo->layout()->addWidget(m_inputModeButton);
+    m_inputModeButton = addModeButton(m_inputMode, m_ui->widgetInputsMonoStereo);
     connect(m_inputModeButton, &QAbstractButton::clicked, this, [this] {
         setInputMode(AudioChannelMode::Mode(AudioChannelMode::next(m_inputMode)));
         emit inputModeChanged(m_inputMode);
@@ -96,10 +93,7 @@ ScreenWidgetAudioSettings::ScreenWidgetAudioSettings(QWidget* parent)
 
     // Outputs.
     addIcon(QStringLiteral(":/icons/audio-output.svg"), m_ui->widgetIconOutputs);
-    m_outputModeButton = CantoraWidgetFactory::MakeTextButton(
-        AudioChannelMode::displayName(m_outputMode), CantoraWidgetFactory::Normal, this);
-    m_outputModeButton->setFixedHeight(60);
-    m_ui->widgetOutputsMonoStereo->layout()->addWidget(m_outputModeButton);
+    m_outputModeButton = addModeButton(m_outputMode, m_ui->widgetOutputsMonoStereo);
     connect(m_outputModeButton, &QAbstractButton::clicked, this, [this] {
         setOutputMode(AudioChannelMode::Mode(AudioChannelMode::next(m_outputMode)));
         emit outputModeChanged(m_outputMode);
@@ -138,6 +132,15 @@ EmbeddedIcon* ScreenWidgetAudioSettings::addIcon(const QString& path, QWidget* h
     holder->layout()->addWidget(icon);
     m_owned << icon;
     return icon;
+}
+
+EmbeddedButton* ScreenWidgetAudioSettings::addModeButton(AudioChannelMode::Mode mode, QWidget* holder)
+{
+    EmbeddedButton* button = CantoraWidgetFactory::MakeTextButton(
+        AudioChannelMode::displayName(mode), CantoraWidgetFactory::Normal, this);
+    button->setFixedHeight(60);
+    holder->layout()->addWidget(button);
+    return button;
 }
 
 // The range is set before anyone listens, so building the screen emits nothing.

@@ -83,6 +83,7 @@ private:
 
     EmbeddedIcon* addIcon(const QString& path, QWidget* holder);
     EmbeddedSlider* addSlider(int maximum, int minimum, QWidget* holder);
+    EmbeddedButton* addModeButton(AudioChannelMode::Mode mode, QWidget* holder);
 
     Ui::ScreenWidgetAudioSettings* m_ui;
     AudioChannelMode::Mode m_inputMode = AudioChannelMode::Mono;

@@ -362,16 +362,11 @@ private slots:
                      .arg(view->preAmpSlider()->value())
                      .arg(view->masterSlider()->value()),
             positions);
-        if (warning.isEmpty()) {
-            QCOMPARE(log.count(QtWarningMsg), 0);
-        } else {
-            QCOMPARE(log.count(QtWarningMsg), 1);
-            const LogCapture::Entry entry = log.entries(QtWarningMsg).at(0);
-            QVERIFY2(entry.message.contains("ScreenControllerAudioSettings::onProjectUpdated(Project::"
-                                            "Parameter, const QVariantList&)"),
-                qPrintable(entry.message));
-            QVERIFY2(entry.text.startsWith(warning), qPrintable(entry.text));
-        }
+        const QString mismatch = ValueScreenSupport::warningMismatch(log,
+            QStringLiteral(
+                "ScreenControllerAudioSettings::onProjectUpdated(Project::Parameter, const QVariantList&)"),
+            warning);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void masterWheelStepsPastEchoes()
@@ -380,11 +375,7 @@ private slots:
             p->setMasterVolume(0.25f);
         }).isNull());
         ScreenControllerAudioSettings screen;
-        screen.view()->show();
-        QCoreApplication::processEvents();
-        QVERIFY(screen.wheelNavigation()->activateAt(4));
-        for (int i = 0; i < 10; ++i)
-            screen.onEvent({ int(EventType::Wheel), -1 });
+        QVERIFY(ValueScreenSupport::wheelUp(screen, 4, 10));
         QCOMPARE(screen.view()->masterSlider()->value(), 260);
         QCOMPARE(project()->masterVolume(), 0.26f);
     }

@@ -200,16 +200,11 @@ private slots:
             tints += levels.view()->trackStrip(i)->isMuted() ? '1' : '0';
         QCOMPARE(tints, muted);
         QCOMPARE(masterPosition(levels.view()), master);
-        if (warning.isEmpty()) {
-            QCOMPARE(log.count(QtWarningMsg), 0);
-        } else {
-            QCOMPARE(log.count(QtWarningMsg), 1);
-            const LogCapture::Entry entry = log.entries(QtWarningMsg).at(0);
-            QVERIFY2(entry.message.contains(
-                         "ScreenControllerLevels::onProjectUpdated(Project::Parameter, const QVariantList&)"),
-                qPrintable(entry.message));
-            QVERIFY2(entry.text.startsWith(warning), qPrintable(entry.text));
-        }
+        const QString mismatch = ValueScreenSupport::warningMismatch(log,
+            QStringLiteral(
+                "ScreenControllerLevels::onProjectUpdated(Project::Parameter, const QVariantList&)"),
+            warning);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     // A wheel step onto 251 sends 0.251, whose echo would come back as 250 and undo the step.
@@ -219,11 +214,7 @@ private slots:
             p->setMasterVolume(0.25f);
         }).isNull());
         ScreenControllerLevels levels;
-        levels.view()->show();
-        QCoreApplication::processEvents();
-        QVERIFY(levels.wheelNavigation()->activateAt(8));
-        for (int i = 0; i < 10; ++i)
-            levels.onEvent({ int(EventType::Wheel), -1 });
+        QVERIFY(ValueScreenSupport::wheelUp(levels, 8, 10));
         QCOMPARE(masterPosition(levels.view()), 260);
         QCOMPARE(project()->masterVolume(), 0.26f);
     }
