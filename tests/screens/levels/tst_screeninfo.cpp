@@ -1,9 +1,11 @@
 // The information screen: the page by interface language, the version filled into every placeholder
 // of the exact case, the configured container image, the French accents under a Latin-1 locale, the
 // viewer alone on the wheel, the bars, the menu button, and a picture.
+#include "AudioInterfaceManager.h"
 #include "EmbeddedClickableLabel.h"
 #include "EmbeddedHtmlViewer.h"
 #include "EventType.h"
+#include "HardwareObjectManager.h"
 #include "ScreenControllerInfo.h"
 #include "ScreenWidgetInfo.h"
 #include "TestMain.h"
@@ -117,6 +119,29 @@ private slots:
         QFETCH(QString, html);
         QFETCH(QString, filled);
         QCOMPARE(ScreenWidgetInfo::fillVersion(html, QStringLiteral("0.1.9")), filled);
+    }
+
+    // The viewer is the only wheel widget: until it is selected the wheel steps the output volume,
+    // and the track buttons keep their meaning.
+    void commonMeaningsStay()
+    {
+        HardwareObjectManager::Initialize(nullptr);
+        AudioInterfaceManager::Initialize(nullptr); // no codec: the levels are only kept
+        AudioInterfaceManager* audio = AudioInterfaceManager::Instance();
+        audio->setLineOutputAttenuation(10);
+        {
+            ScreenControllerInfo screen;
+            screen.onEvent({ int(EventType::Wheel), 1 });
+            QVERIFY(!screen.wheelNavigation()->selectedWidget());
+            QVERIFY(audio->lineOutputAttenuation() > 10);
+            Project* project = ProjectManager::Instance()->currentProject();
+            QVERIFY(project);
+            const bool muted = project->trackMute(0);
+            screen.onEvent({ int(EventType::ButtonTrack), 0, 1 });
+            QCOMPARE(project->trackMute(0), !muted);
+        }
+        AudioInterfaceManager::Deinitialize();
+        HardwareObjectManager::Deinitialize();
     }
 
     void barsPictureAndMenu()
