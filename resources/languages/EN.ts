@@ -219,4 +219,25 @@ Warning: Enabling phantom power may damage equipment that is not compatible.</tr
         <translation>CANCEL</translation>
     </message>
 </context>
+<context>
+    <name>TrackMixerWidget</name>
+    <message>
+        <source>%0 %</source>
+        <translation>%0%</translation>
+    </message>
+</context>
+<context>
+    <name>SingleMixerWidget</name>
+    <message>
+        <source>%0 %</source>
+        <translation>%0%</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetAudioSettings</name>
+    <message>
+        <source>%0 %</source>
+        <translation>%0%</translation>
+    </message>
+</context>
 </TS>

@@ -219,4 +219,11 @@ Attention : l'alimentation fantôme peut endommager un équipement non compatibl
         <translation>ANNULER</translation>
     </message>
 </context>
+<context>
+    <name>ScreenWidgetTempoAndPitch</name>
+    <message>
+        <source>tone</source>
+        <translation>ton</translation>
+    </message>
+</context>
 </TS>

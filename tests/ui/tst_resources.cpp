@@ -30,7 +30,9 @@ private slots:
                  ":/icons/menu.svg", ":/icons/save.svg", ":/icons/usb.svg", ":/icons/left-copy.svg",
                  ":/icons/right-copy.svg", ":/icons/trash.svg", ":/icons/valid.svg", ":/icons/cancel.svg",
                  ":/icons/move-up.svg", ":/icons/move-down.svg", ":/icons/loading.svg",
-                 ":/fonts/Roboto-Regular.ttf", ":/fonts/Roboto-Bold.ttf", ":/fonts/LICENSE-Roboto.txt" })
+                 ":/icons/cursor_center.svg", ":/icons/audio-input.svg", ":/icons/mixer.svg",
+                 ":/icons/audio-output.svg", ":/icons/headphones.svg", ":/fonts/Roboto-Regular.ttf",
+                 ":/fonts/Roboto-Bold.ttf", ":/fonts/LICENSE-Roboto.txt" })
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void namedResourcesOpen()
@@ -47,7 +49,9 @@ private slots:
         for (const char* path : { ":/icons/check.svg", ":/icons/backspace.svg", ":/icons/play.svg",
                  ":/icons/menu.svg", ":/icons/save.svg", ":/icons/usb.svg", ":/icons/left-copy.svg",
                  ":/icons/right-copy.svg", ":/icons/trash.svg", ":/icons/valid.svg", ":/icons/cancel.svg",
-                 ":/icons/move-up.svg", ":/icons/move-down.svg", ":/icons/loading.svg" })
+                 ":/icons/move-up.svg", ":/icons/move-down.svg", ":/icons/loading.svg",
+                 ":/icons/cursor_center.svg", ":/icons/audio-input.svg", ":/icons/mixer.svg",
+                 ":/icons/audio-output.svg", ":/icons/headphones.svg" })
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void iconsAreRecolourable()
