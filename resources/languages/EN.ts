@@ -143,4 +143,11 @@
         <translation>%0 s</translation>
     </message>
 </context>
+<context>
+    <name>ScreenControllerProjectAudioFileSelection</name>
+    <message>
+        <source>Cannot use a track stored on external storage. Please import it to local storage from the Storage menu</source>
+        <translation>Cannot use a track stored on external storage. Please import it to local storage from the Storage menu</translation>
+    </message>
+</context>
 </TS>

@@ -143,4 +143,11 @@
         <translation>%0 s</translation>
     </message>
 </context>
+<context>
+    <name>ScreenControllerProjectAudioFileSelection</name>
+    <message>
+        <source>Cannot use a track stored on external storage. Please import it to local storage from the Storage menu</source>
+        <translation>Impossible d&apos;utiliser une piste stockée sur un support externe. Importez-la d&apos;abord dans le stockage local depuis le menu Stockage.</translation>
+    </message>
+</context>
 </TS>

@@ -213,8 +213,12 @@ void StorageNavigationWidget::rebuildEntries()
     QStringList levels { m_storageName };
     levels.append(m_relativePath);
     for (int i = 0; i < levels.size(); ++i) {
-        EmbeddedButton* button = CantoraWidgetFactory::MakeStoragePathButton(levels.at(i), this);
+        // Made inside their containers and shown at once: a re-read of a shown list must not leave
+        // them hidden until the next event turn.
+        EmbeddedButton* button
+            = CantoraWidgetFactory::MakeStoragePathButton(levels.at(i), m_pathLayout->parentWidget());
         m_pathLayout->addWidget(button);
+        button->show();
         connect(button, &EmbeddedButton::clicked, this, [this, i] { goToLevel(i - 1); });
         m_pathButtons.append(button);
     }
@@ -232,7 +236,7 @@ void StorageNavigationWidget::rebuildEntries()
     }
 
     auto addRow = [this](const QString& name, int type) {
-        auto* entry = new StorageEntryWidget(this, nullptr);
+        auto* entry = new StorageEntryWidget(m_entriesLayout->parentWidget(), nullptr);
         entry->setText(name);
         entry->setType(type);
         entry->setCheckable(m_checkable);
@@ -245,6 +249,7 @@ void StorageNavigationWidget::rebuildEntries()
         connect(entry, &StorageEntryWidget::pressed, this,
             [this] { m_pressScrollValue = m_scrollArea->verticalScrollBar()->value(); });
         m_entriesLayout->addWidget(entry);
+        entry->show();
         m_entries.append(entry);
     };
     for (const QString& name : folders)

@@ -304,6 +304,9 @@ private slots:
         QCOMPARE(rowNames(widget), QStringList { "b.wav" });
         QVERIFY(folder); // deleted later, not under its own signal
         QVERIFY(folder->isHidden());
+        // The new rows show at once, not at a later turn of the event loop.
+        QVERIFY(widget.entries().first()->isVisible());
+        QVERIFY(widget.pathButtons().last()->isVisible());
 
         QPointer<EmbeddedButton> last = widget.pathButtons().last();
         QTest::mouseClick(last, Qt::LeftButton);
