@@ -3,40 +3,17 @@
 #include "CantoraTopBar.h"
 #include "CantoraWidgetFactory.h"
 #include "EmbeddedButton.h"
-#include "EmbeddedButtonPalette.h"
 #include "ScreenManager.h"
 #include "StorageManager.h"
 #include "StorageNavigationWidget.h"
-#include "ThemeManager.h"
+#include "StorageScreenSupport.h"
 #include "ui_ScreenWidgetFileSelection.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLayout>
 
-namespace {
-
-QString firstLocalStorage()
-{
-    const StorageManager* storages = StorageManager::ConstInstance();
-    const QStringList local = storages ? storages->storages(StorageManager::Local) : QStringList();
-    return local.isEmpty() ? QString() : local.first();
-}
-
-bool isKnownStorage(const QString& name)
-{
-    // An unknown name would give the working directory: never browse that.
-    const StorageManager* storages = StorageManager::ConstInstance();
-    return storages && !name.isEmpty() && storages->storageType(name) != StorageManager::None;
-}
-
-const EmbeddedButtonPalette* buttonPalette(const QString& name)
-{
-    const ThemeManager* themes = ThemeManager::ConstInstance();
-    return themes ? qobject_cast<const EmbeddedButtonPalette*>(themes->palette(name)) : nullptr;
-}
-
-} // namespace
+using namespace StorageScreenSupport;
 
 ScreenWidgetFileSelection::ScreenWidgetFileSelection(const QString& title, bool showStorages, QWidget* parent)
     : AbstractScreenWidget(parent)
@@ -50,7 +27,7 @@ ScreenWidgetFileSelection::ScreenWidgetFileSelection(const QString& title, bool 
     m_ui->widgetBack->layout()->addWidget(m_back);
     connect(m_back, &EmbeddedButton::clicked, this, &ScreenWidgetFileSelection::backClicked);
 
-    const QString local = firstLocalStorage();
+    const QString local = firstStorage(StorageManager::Local);
     const QDir root
         = isKnownStorage(local) ? StorageManager::ConstInstance()->storageDirectory(local) : QDir();
     m_navigation = new StorageNavigationWidget(QDir(root.absolutePath()), local, {}, true, false, this);
@@ -81,7 +58,7 @@ bool ScreenWidgetFileSelection::showStorage(const QString& name, const QString& 
 {
     if (!isKnownStorage(name))
         return false;
-    m_navigation->setStorage(StorageManager::ConstInstance()->storageDirectory(name).absolutePath(), name);
+    m_navigation->setStorage(storageRoot(name), name);
     if (!relativePath.isEmpty())
         m_navigation->setRelativePath(relativePath);
     return true;
@@ -158,14 +135,7 @@ QList<InteractiveWidget*> ScreenWidgetFileSelection::interactiveWidgets() const
 
 void ScreenWidgetFileSelection::rebuildStorageButtons()
 {
-    for (EmbeddedButton* button : m_storageButtons) {
-        m_ui->layoutStoragePath->removeWidget(button);
-        // Later: the list may change while a button's own click is being delivered.
-        button->hide();
-        button->disconnect(this);
-        button->deleteLater();
-    }
-    m_storageButtons.clear();
+    retireButtons(m_storageButtons);
     const StorageManager* storages = StorageManager::ConstInstance();
     if (!storages)
         return;
@@ -179,17 +149,14 @@ void ScreenWidgetFileSelection::rebuildStorageButtons()
 
 void ScreenWidgetFileSelection::updateStorageButtons()
 {
-    const EmbeddedButtonPalette* active = buttonPalette(QStringLiteral("buttonStoragePathActive"));
-    const EmbeddedButtonPalette* normal = buttonPalette(QStringLiteral("buttonStoragePath"));
-    for (EmbeddedButton* button : m_storageButtons)
-        button->setPalette(button->text() == m_navigation->storageName() ? active : normal);
+    colourStorageButtons(m_storageButtons, m_navigation->storageName());
 }
 
 void ScreenWidgetFileSelection::onStorageListChanged()
 {
     const StorageManager* storages = StorageManager::ConstInstance();
     if (!storages || !storages->storages(StorageManager::All).contains(m_navigation->storageName()))
-        showStorage(firstLocalStorage(), QString());
+        showStorage(firstStorage(StorageManager::Local), QString());
     rebuildStorageButtons();
     updateStorageButtons();
     notifyInteractiveWidgetsChanged();

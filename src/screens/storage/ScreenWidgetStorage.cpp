@@ -3,44 +3,19 @@
 #include "CantoraTopBar.h"
 #include "CantoraWidgetFactory.h"
 #include "EmbeddedButton.h"
-#include "EmbeddedButtonPalette.h"
 #include "ScreenManager.h"
 #include "StorageManager.h"
 #include "StorageNavigationWidget.h"
-#include "ThemeManager.h"
+#include "StorageScreenSupport.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+using namespace StorageScreenSupport;
+
 namespace {
-
-QString firstStorage(int type)
-{
-    const StorageManager* storages = StorageManager::ConstInstance();
-    const QStringList names = storages ? storages->storages(type) : QStringList();
-    return names.isEmpty() ? QString() : names.first();
-}
-
-// An unknown name would give the working directory; such a pane stays where it is.
-bool isKnownStorage(const QString& name)
-{
-    const StorageManager* storages = StorageManager::ConstInstance();
-    return storages && !name.isEmpty() && storages->storageType(name) != StorageManager::None;
-}
-
-QString storageRoot(const QString& name)
-{
-    return isKnownStorage(name) ? StorageManager::ConstInstance()->storageDirectory(name).absolutePath()
-                                : QString();
-}
-
-const EmbeddedButtonPalette* buttonPalette(const QString& name)
-{
-    const ThemeManager* themes = ThemeManager::ConstInstance();
-    return themes ? qobject_cast<const EmbeddedButtonPalette*>(themes->palette(name)) : nullptr;
-}
 
 QWidget* holder(QWidget* parent, const QString& name, QWidget* content)
 {
@@ -171,14 +146,7 @@ void ScreenWidgetStorage::rebuildStorageButtons(int side)
 {
     QList<EmbeddedButton*>& buttons = side == Left ? m_leftButtons : m_rightButtons;
     QHBoxLayout* row = side == Left ? m_leftRoot : m_rightRoot;
-    for (EmbeddedButton* button : buttons) {
-        row->removeWidget(button);
-        // Later: the list may change while a button's own click is being delivered.
-        button->hide();
-        button->disconnect(this);
-        button->deleteLater();
-    }
-    buttons.clear();
+    retireButtons(buttons);
     const StorageManager* storages = StorageManager::ConstInstance();
     if (!storages)
         return;
@@ -196,10 +164,7 @@ void ScreenWidgetStorage::rebuildStorageButtons(int side)
 
 void ScreenWidgetStorage::updateStorageButtons(int side)
 {
-    const EmbeddedButtonPalette* active = buttonPalette(QStringLiteral("buttonStoragePathActive"));
-    const EmbeddedButtonPalette* normal = buttonPalette(QStringLiteral("buttonStoragePath"));
-    for (EmbeddedButton* button : storageButtons(side))
-        button->setPalette(button->text() == pane(side)->storageName() ? active : normal);
+    colourStorageButtons(storageButtons(side), pane(side)->storageName());
 }
 
 void ScreenWidgetStorage::onStorageListChanged()

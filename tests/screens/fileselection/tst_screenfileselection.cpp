@@ -9,6 +9,7 @@
 #include "StorageEntryWidget.h"
 #include "StorageManager.h"
 #include "StorageNavigationWidget.h"
+#include "StorageTestSupport.h"
 #include "TestMain.h"
 #include "TestRoot.h"
 #include "ThemeManager.h"
@@ -24,24 +25,23 @@
 using CantoraTest::DialogTestSupport;
 using CantoraTest::UiPictures;
 
+using Storages = CantoraTest::StorageTestSupport;
+
 namespace {
 
 QString home()
 {
-    return Persistence::ConstInstance()->homeDir().absolutePath();
+    return Storages::home();
 }
 
 QString stick()
 {
-    return StorageManager::mediaDirectory() + QStringLiteral("/USB1");
+    return Storages::stick();
 }
 
 void touchFile(const QString& path)
 {
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("x");
+    QVERIFY(Storages::writeFile(path));
 }
 
 QStringList buttonTexts(const QList<EmbeddedButton*>& buttons)
@@ -54,11 +54,7 @@ QStringList buttonTexts(const QList<EmbeddedButton*>& buttons)
 
 StorageEntryWidget* row(StorageNavigationWidget* widget, const QString& name)
 {
-    for (StorageEntryWidget* entry : widget->entries()) {
-        if (entry->text() == name)
-            return entry;
-    }
-    return nullptr;
+    return Storages::row(widget, name);
 }
 
 } // namespace
@@ -69,23 +65,8 @@ class TestScreenFileSelection : public QObject
 
     CantoraTest::TestScreenController* m_root = nullptr;
 
-    void plugStick()
-    {
-        if (StorageManager::ConstInstance()->storageType(QStringLiteral("USB1")) != StorageManager::None)
-            return;
-        QSignalSpy added(StorageManager::Instance(), &StorageManager::externalStorageAdded);
-        QVERIFY(QDir().mkpath(stick()));
-        QVERIFY(added.wait());
-    }
-
-    void pullStick()
-    {
-        if (StorageManager::ConstInstance()->storageType(QStringLiteral("USB1")) == StorageManager::None)
-            return;
-        QSignalSpy removed(StorageManager::Instance(), &StorageManager::externalStorageRemoved);
-        QVERIFY(QDir(stick()).removeRecursively());
-        QVERIFY(removed.wait());
-    }
+    void plugStick() { QVERIFY(Storages::plugStick()); }
+    void pullStick() { QVERIFY(Storages::pullStick()); }
 
     template <typename T> T* push(T* picker)
     {

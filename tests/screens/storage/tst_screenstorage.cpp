@@ -16,6 +16,7 @@
 #include "StorageEntryWidget.h"
 #include "StorageManager.h"
 #include "StorageNavigationWidget.h"
+#include "StorageTestSupport.h"
 #include "TestMain.h"
 #include "TestRoot.h"
 #include "UiPictures.h"
@@ -34,22 +35,21 @@ using CantoraTest::UiPictures;
 
 namespace {
 
+using Storages = CantoraTest::StorageTestSupport;
+
 QString home()
 {
-    return Persistence::ConstInstance()->homeDir().absolutePath();
+    return Storages::home();
 }
 
 QString stick()
 {
-    return StorageManager::mediaDirectory() + QStringLiteral("/USB1");
+    return Storages::stick();
 }
 
 void writeFile(const QString& path, const QByteArray& content)
 {
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    QVERIFY(Storages::writeFile(path, content));
 }
 
 QByteArray checksum(const QString& path)
@@ -62,11 +62,7 @@ QByteArray checksum(const QString& path)
 
 StorageEntryWidget* row(StorageNavigationWidget* pane, const QString& name)
 {
-    for (StorageEntryWidget* entry : pane->entries()) {
-        if (entry->text() == name)
-            return entry;
-    }
-    return nullptr;
+    return Storages::row(pane, name);
 }
 
 QStringList names(const QString& folder)
@@ -88,21 +84,8 @@ class TestScreenStorage : public QObject
 
     CantoraTest::TestScreenController* m_root = nullptr;
 
-    void plugStick()
-    {
-        QSignalSpy added(StorageManager::Instance(), &StorageManager::externalStorageAdded);
-        QVERIFY(QDir().mkpath(stick()));
-        QVERIFY(added.wait());
-    }
-
-    void pullStick()
-    {
-        if (StorageManager::ConstInstance()->storageType(QStringLiteral("USB1")) == StorageManager::None)
-            return;
-        QSignalSpy removed(StorageManager::Instance(), &StorageManager::externalStorageRemoved);
-        QVERIFY(QDir(stick()).removeRecursively());
-        QVERIFY(removed.wait());
-    }
+    void plugStick() { QVERIFY(Storages::plugStick()); }
+    void pullStick() { QVERIFY(Storages::pullStick()); }
 
     ScreenControllerStorage* open()
     {
