@@ -20,6 +20,7 @@
 #include "TestMain.h"
 #include "TestRoot.h"
 #include "UiPictures.h"
+#include "WorkGate.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,6 +30,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <thread>
 
 using CantoraTest::DialogTestSupport;
 using CantoraTest::UiPictures;
@@ -299,6 +303,59 @@ private slots:
             QVERIFY(!QFileInfo(stick() + QStringLiteral("/linked")).isSymLink());
             QVERIFY(QFile::exists(stick() + QStringLiteral("/real/keep.wav")));
         }
+    }
+
+    // The stick pulled while a copy onto it is held between two entries.
+    void stickPulledDuringACopy_data()
+    {
+        QTest::addColumn<QString>("ticked");
+        QTest::newRow("a file") << "song.wav";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void stickPulledDuringACopy()
+    {
+        QFETCH(QString, ticked);
+        const QByteArray songSum = checksum(home() + QStringLiteral("/song.wav"));
+        ScreenControllerStorage* storage = open();
+        row(storage->view()->pane(0), ticked)->checkbox()->setChecked(true);
+        WorkGate::close();
+        storage->view()->rightCopyButton()->click();
+        QVERIFY(QTest::qWaitFor([] { return WorkGate::waiting() == 1; }, 20000));
+        pullStick();
+        WorkGate::open();
+        QVERIFY(waitIdle(storage));
+        QVERIFY(!QFileInfo::exists(stick()));
+        auto* message = top<DialogControllerMessage>();
+        QVERIFY(message);
+        QCOMPARE(
+            message->content()->messageLabel()->text(), QStringLiteral("Some files could not be copied."));
+        QCOMPARE(storage->view()->pane(1)->storageName(), QStringLiteral("local"));
+        QCOMPARE(checksum(home() + QStringLiteral("/song.wav")), songSum);
+        QCOMPARE(names(home()), QStringList({ "folder", "song.wav" }));
+        QCOMPARE(names(home() + QStringLiteral("/folder")), QStringList { "inner.wav" });
+    }
+
+    // A shutdown ends the loop during a copy: the screen manager goes with the loading dialog and
+    // this screen stacked, and the copy is finished rather than aborted under its thread.
+    void tornDownWithAWorkerRunning()
+    {
+        ScreenControllerStorage* storage = open();
+        row(storage->view()->pane(0), QStringLiteral("song.wav"))->checkbox()->setChecked(true);
+        WorkGate::close();
+        storage->view()->rightCopyButton()->click();
+        QVERIFY(top<DialogControllerLoading>());
+        QVERIFY(QTest::qWaitFor([] { return WorkGate::waiting() == 1; }, 20000));
+        // The destructor blocks the main thread: only another one can let the worker go on.
+        std::thread opener([] {
+            QThread::msleep(200);
+            WorkGate::open();
+        });
+        DialogTestSupport::deinitScreens();
+        opener.join();
+        QCOMPARE(
+            checksum(stick() + QStringLiteral("/song.wav")), checksum(home() + QStringLiteral("/song.wav")));
+        m_root = DialogTestSupport::initScreens();
     }
 
     void rename_data()
