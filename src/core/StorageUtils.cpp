@@ -237,6 +237,7 @@ QStringList StorageUtils::CheckDestinationConflict(const QStringList& sources, c
 void StorageUtils::Erase(const QStringList& paths)
 {
     for (const QString& path : paths) {
+        WorkGate::pass();
         const QString cleanPath = normalised(path);
         if (cleanPath.isEmpty()) {
             qWarning() << Q_FUNC_INFO << "Refuse to delete a path that is not absolute" << path;

@@ -233,8 +233,13 @@ private slots:
             view->deleteButton()->click();
             auto* question = top<DialogControllerConfirmation>();
             QVERIFY(question);
+            // Held before its first entry: the loading dialog stays until the erase ends.
+            WorkGate::close();
             question->content()->clickOption(DialogWidgetConfirmation::Validate);
+            QVERIFY(QTest::qWaitFor([] { return WorkGate::waiting() == 1; }, 20000));
             QVERIFY(top<DialogControllerLoading>());
+            QVERIFY(QFile::exists(home() + QStringLiteral("/song.wav")));
+            WorkGate::open();
             QVERIFY(waitIdle(storage));
             QVERIFY(!QFile::exists(home() + QStringLiteral("/song.wav")));
             QVERIFY(!QFile::exists(stick() + QStringLiteral("/other.wav")));
