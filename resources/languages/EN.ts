@@ -240,4 +240,45 @@ Warning: Enabling phantom power may damage equipment that is not compatible.</tr
         <translation>%0%</translation>
     </message>
 </context>
+<context>
+    <name>ScreenControllerProjectAudioFileSelection</name>
+    <message>
+        <source>Cannot use a track stored on external storage. Please import it to local storage from the Storage menu</source>
+        <translation>Cannot use a track stored on external storage. Please import it to local storage from the Storage menu</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControllerStorage</name>
+    <message>
+        <source>Copying files...</source>
+        <translation>Copying files...</translation>
+    </message>
+    <message>
+        <source>Erasing files...</source>
+        <translation>Erasing files...</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>WARNING ! Destination already contains files with the same name. Overwrite them ?</source>
+        <translation>WARNING ! Destination already contains files with the same name. Overwrite them ?</translation>
+    </message>
+    <message>
+        <source>Delete selected files ? Warning, deletion is permanent.</source>
+        <translation>Delete selected files ? Warning, deletion is permanent.</translation>
+    </message>
+    <message>
+        <source>Some files could not be copied.</source>
+        <translation>Some files could not be copied.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetStorage</name>
+    <message>
+        <source>STORAGE</source>
+        <translation>STORAGE</translation>
+    </message>
+</context>
 </TS>

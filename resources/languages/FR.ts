@@ -226,4 +226,45 @@ Attention : l'alimentation fantôme peut endommager un équipement non compatibl
         <translation>ton</translation>
     </message>
 </context>
+<context>
+    <name>ScreenControllerProjectAudioFileSelection</name>
+    <message>
+        <source>Cannot use a track stored on external storage. Please import it to local storage from the Storage menu</source>
+        <translation>Impossible d&apos;utiliser une piste stockée sur un support externe. Importez-la d&apos;abord dans le stockage local depuis le menu Stockage.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControllerStorage</name>
+    <message>
+        <source>Copying files...</source>
+        <translation>Copie des fichiers...</translation>
+    </message>
+    <message>
+        <source>Erasing files...</source>
+        <translation>Suppression des fichiers...</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>WARNING ! Destination already contains files with the same name. Overwrite them ?</source>
+        <translation>ATTENTION ! La destination contient déjà des fichiers du même nom. Les remplacer ?</translation>
+    </message>
+    <message>
+        <source>Delete selected files ? Warning, deletion is permanent.</source>
+        <translation>Supprimer les fichiers sélectionnés ? Attention, la suppression est définitive.</translation>
+    </message>
+    <message>
+        <source>Some files could not be copied.</source>
+        <translation>Certains fichiers n&apos;ont pas pu être copiés.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetStorage</name>
+    <message>
+        <source>STORAGE</source>
+        <translation>STOCKAGE</translation>
+    </message>
+</context>
 </TS>

@@ -77,24 +77,60 @@ QString normalised(const QString& path)
     return QDir::cleanPath(path);
 }
 
+// The deepest folder on the way to `path` that exists now: the storage the user chose, or a folder in
+// it. Folders the copy itself makes below it do not count.
+QString existingAnchor(const QString& path)
+{
+    QString anchor = path;
+    while (!anchor.isEmpty() && !QFileInfo(anchor).isDir()) {
+        const int slash = anchor.lastIndexOf(QLatin1Char('/'));
+        anchor = slash > 0 ? anchor.left(slash) : QString();
+    }
+    return anchor;
+}
+
+QStringList copyEntries(const QStringList& sources, const QString& destination, bool overwrite,
+    QStringList* failed, const QString& anchor);
+
+// The copy's log lines keep the name of the public operation, at every depth.
+const char* const kCopyFunction
+    = "static QStringList StorageUtils::Copy(const QStringList&, const QString&, bool, QStringList*)";
+
 } // namespace
 
 QStringList StorageUtils::Copy(
     const QStringList& sources, const QString& destination, bool overwrite, QStringList* failed)
 {
+    return copyEntries(sources, destination, overwrite, failed, existingAnchor(normalised(destination)));
+}
+
+namespace {
+
+QStringList copyEntries(const QStringList& sources, const QString& destination, bool overwrite,
+    QStringList* failed, const QString& anchor)
+{
     QStringList conflicts;
     const QString destinationPath = normalised(destination);
     if (destinationPath.isEmpty() && !sources.isEmpty()) {
-        qWarning() << Q_FUNC_INFO << "Destination is not an absolute path" << destination;
+        qWarning() << kCopyFunction << "Destination is not an absolute path" << destination;
         for (const QString& sourcePath : sources)
             appendFailure(failed, sourcePath);
         return conflicts;
     }
-    for (const QString& sourcePath : sources) {
+    for (int i = 0; i < sources.size(); ++i) {
+        const QString& sourcePath = sources.at(i);
         PauseGate::Pass();
+        // A pulled stick: making its folders again would copy into the device's own temporary
+        // storage and lose the files at the next start.
+        if (anchor.isEmpty() || !QFileInfo(anchor).isDir()) {
+            qWarning() << kCopyFunction << "Destination has gone" << anchor;
+            for (int j = i; j < sources.size(); ++j)
+                appendFailure(failed, sources.at(j));
+            return conflicts;
+        }
         const QString cleanSource = normalised(sourcePath);
         if (cleanSource.isEmpty()) {
-            qWarning() << Q_FUNC_INFO << "Source is not an absolute path" << sourcePath;
+            qWarning() << kCopyFunction << "Source is not an absolute path" << sourcePath;
             appendFailure(failed, sourcePath);
             continue;
         }
@@ -102,11 +138,11 @@ QStringList StorageUtils::Copy(
         if (source.isSymLink()) {
             // Never read through a link: one to a directory could loop for ever, and either kind could
             // bring a system file or the internal storage onto the user's storage.
-            qWarning() << Q_FUNC_INFO << "Symbolic link skipped" << source.absoluteFilePath();
+            qWarning() << kCopyFunction << "Symbolic link skipped" << source.absoluteFilePath();
             continue;
         }
         if (!source.exists()) {
-            qWarning() << Q_FUNC_INFO << "path does not exist" << source.absoluteFilePath();
+            qWarning() << kCopyFunction << "path does not exist" << source.absoluteFilePath();
             appendFailure(failed, sourcePath);
             continue;
         }
@@ -116,7 +152,8 @@ QStringList StorageUtils::Copy(
 
         if (source.isFile()) {
             if (targetInfo.exists() && resolved(target) == resolved(source.absoluteFilePath())) {
-                qWarning() << Q_FUNC_INFO << "Refuse to copy a file onto itself" << source.absoluteFilePath();
+                qWarning() << kCopyFunction << "Refuse to copy a file onto itself"
+                           << source.absoluteFilePath();
                 appendFailure(failed, sourcePath);
                 if (!overwrite)
                     conflicts.append(targetInfo.absoluteFilePath());
@@ -140,13 +177,13 @@ QStringList StorageUtils::Copy(
             const QString sourceResolved = resolved(source.absoluteFilePath());
             if (isInsideOrSame(resolved(destinationPath), sourceResolved)
                 || resolved(target) == sourceResolved) {
-                qWarning() << Q_FUNC_INFO << "Refuse to copy a folder into itself"
+                qWarning() << kCopyFunction << "Refuse to copy a folder into itself"
                            << source.absoluteFilePath();
                 appendFailure(failed, sourcePath);
                 continue;
             }
             if (targetInfo.isSymLink()) {
-                qWarning() << Q_FUNC_INFO << "Refuse to copy through a symbolic link"
+                qWarning() << kCopyFunction << "Refuse to copy through a symbolic link"
                            << targetInfo.absoluteFilePath();
                 appendFailure(failed, sourcePath);
                 continue;
@@ -156,15 +193,17 @@ QStringList StorageUtils::Copy(
                 appendFailure(failed, sourcePath);
                 continue;
             }
-            conflicts.append(Copy(children, target, overwrite, failed));
+            conflicts.append(copyEntries(children, target, overwrite, failed, anchor));
             continue;
         }
 
-        qWarning() << Q_FUNC_INFO << "Uncopiable oject";
+        qWarning() << kCopyFunction << "Uncopiable oject";
         appendFailure(failed, sourcePath);
     }
     return conflicts;
 }
+
+} // namespace
 
 QStringList StorageUtils::CheckDestinationConflict(const QStringList& sources, const QString& destination)
 {
