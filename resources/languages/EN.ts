@@ -89,4 +89,58 @@
         <translation>Fail to export mixed track</translation>
     </message>
 </context>
+<context>
+    <name>CantoraApplication</name>
+    <message>
+        <source>System has been successfully updated !</source>
+        <translation>System has been successfully updated !</translation>
+    </message>
+    <message>
+        <source>The system encountered an error during the update. A log file update.log is available in the user area for more details.</source>
+        <translation>The system encountered an error during the update. A log file update.log is available in the user area for more details.</translation>
+    </message>
+</context>
+<context>
+    <name>CantoraBottomBar</name>
+    <message>
+        <source>POSITION</source>
+        <translation>POSITION</translation>
+    </message>
+    <message>
+        <source>TOTAL LENGTH</source>
+        <translation>TOTAL LENGTH</translation>
+    </message>
+</context>
+<context>
+    <name>CantoraTopBar</name>
+    <message>
+        <source>You can safely remove the USB device</source>
+        <translation>You can safely remove the USB device.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogControllerConfirmation</name>
+    <message>
+        <source>(Next)</source>
+        <translation>(Next)</translation>
+    </message>
+    <message>
+        <source>(Previous)</source>
+        <translation>(Previous)</translation>
+    </message>
+</context>
+<context>
+    <name>DialogControllerMessage</name>
+    <message>
+        <source>(Next / Previous)</source>
+        <translation>(Next / Previous)</translation>
+    </message>
+</context>
+<context>
+    <name>DialogWidgetMessage</name>
+    <message>
+        <source>(%0 s)</source>
+        <translation>%0 s</translation>
+    </message>
+</context>
 </TS>

@@ -89,4 +89,58 @@
         <translation>Échec de l'export de la piste mixée</translation>
     </message>
 </context>
+<context>
+    <name>CantoraApplication</name>
+    <message>
+        <source>System has been successfully updated !</source>
+        <translation>Le système a été mis à jour avec succès !</translation>
+    </message>
+    <message>
+        <source>The system encountered an error during the update. A log file update.log is available in the user area for more details.</source>
+        <translation>Le système a rencontré une erreur pendant la mise à jour. Un fichier update.log est disponible dans l'espace utilisateur pour plus de détails.</translation>
+    </message>
+</context>
+<context>
+    <name>CantoraBottomBar</name>
+    <message>
+        <source>POSITION</source>
+        <translation>POSITION</translation>
+    </message>
+    <message>
+        <source>TOTAL LENGTH</source>
+        <translation>TEMPS TOTAL</translation>
+    </message>
+</context>
+<context>
+    <name>CantoraTopBar</name>
+    <message>
+        <source>You can safely remove the USB device</source>
+        <translation>Vous pouvez retirer le périphérique USB en toute sécurité.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogControllerConfirmation</name>
+    <message>
+        <source>(Next)</source>
+        <translation>(Suivant)</translation>
+    </message>
+    <message>
+        <source>(Previous)</source>
+        <translation>(Précédent)</translation>
+    </message>
+</context>
+<context>
+    <name>DialogControllerMessage</name>
+    <message>
+        <source>(Next / Previous)</source>
+        <translation>(Suivant / Précédent)</translation>
+    </message>
+</context>
+<context>
+    <name>DialogWidgetMessage</name>
+    <message>
+        <source>(%0 s)</source>
+        <translation>%0 s</translation>
+    </message>
+</context>
 </TS>

@@ -756,6 +756,10 @@ void AudioManager::stopRecord()
     if (track)
         track->refreshWaveform();
     emit recordStateChange(false, index);
+    // The callback added the take to the recorded list without a word (it may not signal): announce it
+    // here, once its recording has stopped.
+    if (recordedTracks().contains(index))
+        emit recordedTracksChanged();
 }
 
 bool AudioManager::isRecording(uchar* trackOut) const
@@ -872,11 +876,15 @@ void AudioManager::onProjectChanged(const Project* project)
     m_autoNextPending = false;
     stopRecord();
     stop();
+    bool hadTakes = false;
     {
         EngineLocker lock;
+        hadTakes = !m_recordedTracks.isEmpty();
         m_recordedTracks.clear();
         m_recordedTracks.reserve(TrackCount);
     }
+    if (hadTakes)
+        emit recordedTracksChanged();
     setPosition(0);
     m_data.length = 0;
     m_data.sampleRate = 0;

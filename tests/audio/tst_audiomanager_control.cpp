@@ -295,7 +295,7 @@ private slots:
         engine->stop();
     }
 
-    void projectChangeEmptiesTheRecordedListSilently()
+    void projectChangeEmptiesTheRecordedListAndSaysSo()
     {
         openProjectWith({});
         engine->startRecord(0);
@@ -308,7 +308,8 @@ private slots:
         openProjectWith({});
         QVERIFY(engine->recordedTracks().isEmpty());
         QVERIFY(!engine->isRecording());
-        QCOMPARE(changed.count(), 0);
+        // The stopped take joining the list, then the list emptied.
+        QCOMPARE(changed.count(), 2);
     }
 
     void movingARecordingEndsTheFirstTake()

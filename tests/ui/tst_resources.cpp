@@ -27,6 +27,9 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         for (const char* path : { ":/icons/check.svg", ":/icons/backspace.svg", ":/icons/play.svg",
+                 ":/icons/menu.svg", ":/icons/save.svg", ":/icons/usb.svg", ":/icons/left-copy.svg",
+                 ":/icons/right-copy.svg", ":/icons/trash.svg", ":/icons/valid.svg", ":/icons/cancel.svg",
+                 ":/icons/move-up.svg", ":/icons/move-down.svg", ":/icons/loading.svg",
                  ":/fonts/Roboto-Regular.ttf", ":/fonts/Roboto-Bold.ttf", ":/fonts/LICENSE-Roboto.txt" })
             QTest::newRow(path) << QString::fromLatin1(path);
     }
@@ -41,7 +44,10 @@ private slots:
     void iconsAreRecolourable_data()
     {
         QTest::addColumn<QString>("path");
-        for (const char* path : { ":/icons/check.svg", ":/icons/backspace.svg", ":/icons/play.svg" })
+        for (const char* path : { ":/icons/check.svg", ":/icons/backspace.svg", ":/icons/play.svg",
+                 ":/icons/menu.svg", ":/icons/save.svg", ":/icons/usb.svg", ":/icons/left-copy.svg",
+                 ":/icons/right-copy.svg", ":/icons/trash.svg", ":/icons/valid.svg", ":/icons/cancel.svg",
+                 ":/icons/move-up.svg", ":/icons/move-down.svg", ":/icons/loading.svg" })
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void iconsAreRecolourable()
