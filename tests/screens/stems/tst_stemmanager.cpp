@@ -212,6 +212,7 @@ private slots:
     void runEnds_data()
     {
         QTest::addColumn<bool>("tool");
+        QTest::addColumn<bool>("junk");
         QTest::addColumn<QStringList>("control");
         QTest::addColumn<States>("states");
         QTest::addColumn<QString>("error");
@@ -222,22 +223,26 @@ private slots:
         const States all
             = { StemManager::Preparing, StemManager::Separating, StemManager::Collecting, StemManager::Idle };
         QTest::newRow("exit 0: stems collected, the container removed")
-            << true << QStringList { "chunk= 12%|█▏   |" } << all << QString() << true
+            << true << false << QStringList { "chunk= 12%|█▏   |" } << all << QString() << true
             << QStringList { "rm", "run", "rm" } << 6;
         QTest::newRow("exit 1: collected all the same, then reported")
-            << true << QStringList { "exit=1" } << all << "Separation failed (exit code 1)" << false
+            << true << false << QStringList { "exit=1" } << all << "Separation failed (exit code 1)" << false
             << QStringList { "rm", "run" } << 6;
         QTest::newRow("exit 0 without a stem: no success")
-            << true << QStringList { "stems=0" } << all << "No stem could be saved" << false
+            << true << false << QStringList { "stems=0" } << all << "No stem could be saved" << false
             << QStringList { "rm", "run", "rm" } << 0;
         QTest::newRow("no container tool: reported, never stuck in Preparing")
-            << false << QStringList() << States { StemManager::Preparing, StemManager::Idle }
+            << false << false << QStringList() << States { StemManager::Preparing, StemManager::Idle }
             << "Fail to start the container tool" << false << QStringList() << -1;
+        QTest::newRow("a song that cannot be read: nothing run")
+            << true << true << QStringList() << States { StemManager::Preparing, StemManager::Idle }
+            << "Fail to detect source sample rate" << false << QStringList { "rm", "rm" } << -1;
     }
 
     void runEnds()
     {
         QFETCH(bool, tool);
+        QFETCH(bool, junk);
         QFETCH(QStringList, control);
         QFETCH(States, states);
         QFETCH(QString, error);
@@ -247,7 +252,13 @@ private slots:
 
         const QString folder = TestRoot::freshFolder("ends");
         const QString song = folder + "/take.wav";
-        makeWav(song, 48000);
+        if (junk) {
+            QFile file(song);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a wave file at all, only words");
+        } else {
+            makeWav(song, 48000);
+        }
         writeControl("wav", 48000, control);
         if (!tool)
             QFile::remove(toolPath());
