@@ -3,7 +3,6 @@
 // read from the tool's standard error, hostile song names and a pulled stick. Texts are the source
 // texts: no catalogue is installed except in the catalogue's own case.
 
-#include "AudioTestTools.h"
 #include "CantoraScreenManager.h"
 #include "DialogControllerMessage.h"
 #include "DialogTestSupport.h"
@@ -14,6 +13,7 @@
 #include "ProjectManager.h"
 #include "SettingsManager.h"
 #include "StemManager.h"
+#include "StemTestSupport.h"
 #include "TestMain.h"
 #include "TestRoot.h"
 
@@ -26,122 +26,7 @@
 #include <QTranslator>
 
 using namespace CantoraTest;
-
-namespace {
-
-using States = QList<StemManager::tState>;
-
-QString toolPath()
-{
-    return Platform::program(QStringLiteral("docker"));
-}
-
-QString toolFile(const QString& name)
-{
-    return QFileInfo(toolPath()).absolutePath() + QLatin1Char('/') + name;
-}
-
-QString exchangeDir()
-{
-    return Persistence::ConstInstance()->tmpFilePath(QStringLiteral("stem/demucs"));
-}
-
-QString modelsDir()
-{
-    return Persistence::ConstInstance()->resourcesFilePath(QStringLiteral("demucs/models"));
-}
-
-QString goldenScript(const QString& suffix, int rate)
-{
-    return QStringLiteral("set -e\n"
-                          "demucs -n htdemucs_6s /data/in/source.%1 --out /data/out\n"
-                          "SR=%2\n"
-                          "if [ \"$SR\" != \"44100\" ]; then\n"
-                          "  for f in /data/out/htdemucs_6s/source/*.wav; do\n"
-                          "    [ -f \"$f\" ] || continue\n"
-                          "    ffmpeg -y -i \"$f\" -ar \"$SR\" \"${f}.rs.wav\" && mv \"${f}.rs.wav\" \"$f\"\n"
-                          "  done\n"
-                          "fi\n")
-        .arg(suffix)
-        .arg(rate);
-}
-
-void installTool()
-{
-    QDir().mkpath(QFileInfo(toolPath()).absolutePath());
-    QFile::remove(toolPath());
-    QVERIFY(QFile::copy(QStringLiteral(CANTORA_DOCKER_STANDIN), toolPath()));
-    QFile::setPermissions(toolPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// The stand-in's control file: the expected mounts and image, the script's placeholders, then `lines`.
-void writeControl(const QString& suffix, int rate, const QStringList& lines)
-{
-    QFile file(toolFile(QStringLiteral("docker.control")));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QStringList all = { "data=" + exchangeDir(), "models=" + modelsDir(),
-        "image=" + StemManager::imageReference(), "suffix=" + suffix, "rate=" + QString::number(rate) };
-    all << lines;
-    file.write((all.join('\n') + '\n').toUtf8());
-}
-
-// The first word of each call the stand-in logged.
-QStringList toolCalls()
-{
-    QFile file(toolFile(QStringLiteral("docker.log")));
-    QStringList calls;
-    if (!file.open(QIODevice::ReadOnly))
-        return calls;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith("rm -f docker-cantora-demucs"))
-            calls << "rm";
-        else if (line.startsWith("run "))
-            calls << "run";
-        else if (!line.isEmpty())
-            calls << QString::fromUtf8(line);
-    }
-    return calls;
-}
-
-QStringList lastRunArguments()
-{
-    QFile file(toolFile(QStringLiteral("docker.run.args")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList args;
-    const QList<QByteArray> parts = file.readAll().split('\0');
-    for (int i = 0; i + 1 < parts.size(); ++i)
-        args << QString::fromUtf8(parts.at(i));
-    return args;
-}
-
-void makeWav(const QString& path, int rate)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QVERIFY(AudioTestTools::writeWav(path, rate, 2, QVector<float>(2 * 64, 0.0f)));
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
-// The messages on the screen stack, top last; each is closed once read.
-QStringList takeMessages()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QStringList texts;
-    while (auto* dialog
-        = qobject_cast<DialogControllerMessage*>(ScreenManager::Instance()->currentController())) {
-        texts.prepend(dialog->content()->messageLabel()->text());
-        ScreenManager::Instance()->removeController(dialog);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return texts;
-}
-
-} // namespace
+using namespace CantoraTest::StemTest;
 
 class TestStemManager : public QObject
 {
