@@ -5,11 +5,17 @@
 
 #include "AudioTestTools.h"
 #include "DialogControllerMessage.h"
+#include "DialogTestSupport.h"
 #include "DialogWidgetMessage.h"
+#include "LanguageResources.h"
+#include "LookTestSupport.h"
 #include "Persistence.h"
 #include "Platform.h"
+#include "ProjectManager.h"
 #include "ScreenManager.h"
+#include "SettingsManager.h"
 #include "StemManager.h"
+#include "StorageManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -131,6 +137,32 @@ inline QStringList takeMessages()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return texts;
+}
+
+// The application's managers up to the stem manager, without a catalogue (the source texts show), and
+// the screen stack; the storage list when a screen needs it.
+inline void initStack(bool storages)
+{
+    qRegisterMetaType<StemManager::tState>("StemManager::tState");
+    LookTestSupport::installTheme();
+    LookTestSupport::initPersistence();
+    cantoraInitLanguageResources();
+    SettingsManager::Initialize(nullptr);
+    LookTestSupport::initLook();
+    ProjectManager::Initialize(nullptr);
+    if (storages)
+        StorageManager::Initialize(nullptr);
+    DialogTestSupport::initScreens();
+    StemManager::Initialize(nullptr);
+}
+
+inline void deinitStack()
+{
+    StemManager::Deinitialize();
+    DialogTestSupport::deinitScreens();
+    if (StorageManager::ConstInstance())
+        StorageManager::Deinitialize();
+    DialogTestSupport::deinitManagers();
 }
 
 } // namespace StemTest

@@ -15,8 +15,10 @@
 #include "SettingsManager.h"
 #include "StemTestSupport.h"
 #include "StorageManager.h"
+#include "StorageNavigationWidget.h"
 #include "TestMain.h"
 #include "TestRoot.h"
+#include "ThemeManager.h"
 #include "UiPictures.h"
 
 #include <QPointer>
@@ -63,16 +65,7 @@ class TestScreenStem : public QObject
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<StemManager::tState>("StemManager::tState");
-        LookTestSupport::installTheme();
-        LookTestSupport::initPersistence();
-        cantoraInitLanguageResources();
-        SettingsManager::Initialize(nullptr);
-        LookTestSupport::initLook();
-        ProjectManager::Initialize(nullptr);
-        StorageManager::Initialize(nullptr);
-        DialogTestSupport::initScreens();
-        StemManager::Initialize(nullptr);
+        initStack(true);
         installTool();
     }
 
@@ -88,13 +81,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void cleanupTestCase()
-    {
-        StemManager::Deinitialize();
-        DialogTestSupport::deinitScreens();
-        StorageManager::Deinitialize();
-        DialogTestSupport::deinitManagers();
-    }
+    void cleanupTestCase() { deinitStack(); }
 
     void setProgression_data()
     {
@@ -206,6 +193,50 @@ private slots:
             answer(DialogWidgetConfirmation::Option(option)), QString("Cancel the current separation ?"));
         QCOMPARE(StemManager::ConstInstance()->isBusy(), !cancelled);
         QCOMPARE(screen->view()->currentPage(), cancelled ? 0 : 1);
+    }
+
+    // A stick plugged in gets its button and the shown storage stays; shown and then pulled, the
+    // browser falls back to the internal storage and its button goes.
+    void storageButtonsFollowTheSticks()
+    {
+        QPointer<ScreenControllerStem> screen = open();
+        ScreenWidgetStem* view = screen->view();
+        const auto texts = [view]() {
+            QStringList names;
+            for (EmbeddedButton* button : view->storageButtons())
+                names << button->text();
+            return names;
+        };
+        const auto active = [view]() {
+            QStringList names;
+            const AbstractPalette* palette
+                = ThemeManager::ConstInstance()->palette("buttonStoragePathActive");
+            for (EmbeddedButton* button : view->storageButtons())
+                if (button->palette() == palette)
+                    names << button->text();
+            return names;
+        };
+        QCOMPARE(texts(), QStringList { "local" });
+        QCOMPARE(active(), QStringList { "local" });
+
+        const QString stick = Platform::path("/tmp/media/USB1");
+        QSignalSpy added(StorageManager::ConstInstance(), &StorageManager::externalStorageAdded);
+        QVERIFY(QDir().mkpath(stick));
+        QVERIFY(added.wait(10000));
+        QCOMPARE(texts(), (QStringList { "local", "USB1" }));
+        QCOMPARE(view->navigation()->storageName(), QString("local"));
+        QCOMPARE(view->interactiveWidgets().size(), 3);
+
+        QTest::mouseClick(view->storageButtons().at(1), Qt::LeftButton);
+        QCOMPARE(view->navigation()->storageName(), QString("USB1"));
+        QCOMPARE(active(), QStringList { "USB1" });
+
+        QSignalSpy removed(StorageManager::ConstInstance(), &StorageManager::externalStorageRemoved);
+        QVERIFY(QDir(stick).removeRecursively());
+        QVERIFY(removed.wait(10000));
+        QCOMPARE(view->navigation()->storageName(), QString("local"));
+        QCOMPARE(texts(), QStringList { "local" });
+        QCOMPARE(active(), QStringList { "local" });
     }
 
     void menuCloses_data()

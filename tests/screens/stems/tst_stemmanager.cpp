@@ -57,18 +57,7 @@ class TestStemManager : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        qRegisterMetaType<StemManager::tState>("StemManager::tState");
-        LookTestSupport::installTheme();
-        LookTestSupport::initPersistence();
-        cantoraInitLanguageResources();
-        SettingsManager::Initialize(nullptr);
-        LookTestSupport::initLook();
-        ProjectManager::Initialize(nullptr);
-        DialogTestSupport::initScreens();
-        StemManager::Initialize(nullptr);
-    }
+    void initTestCase() { initStack(false); }
 
     void init()
     {
@@ -88,11 +77,7 @@ private slots:
         takeMessages();
     }
 
-    void cleanupTestCase()
-    {
-        StemManager::Deinitialize();
-        DialogTestSupport::deinitManagers();
-    }
+    void cleanupTestCase() { deinitStack(); }
 
     void runEnds_data()
     {
