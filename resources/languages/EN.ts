@@ -281,4 +281,51 @@ Warning: Enabling phantom power may damage equipment that is not compatible.</tr
         <translation>STORAGE</translation>
     </message>
 </context>
+<context>
+    <name>StemManager</name>
+    <message>
+        <source>STEMS</source>
+        <translation>STEMS</translation>
+    </message>
+    <message>
+        <source>Oepration cancelled by user</source>
+        <translation>Operation cancelled by user.</translation>
+    </message>
+    <message>
+        <source>Fail to prepare shared data</source>
+        <translation>Fail to prepare shared data</translation>
+    </message>
+    <message>
+        <source>Fail to copy file</source>
+        <translation>Fail to copy file</translation>
+    </message>
+    <message>
+        <source>Fail to detect source sample rate</source>
+        <translation>Fail to detect source sample rate</translation>
+    </message>
+    <message>
+        <source>Fail to start the container tool</source>
+        <translation>Fail to start the container tool</translation>
+    </message>
+    <message>
+        <source>Separation failed (exit code %0)</source>
+        <translation>Separation failed (exit code %0)</translation>
+    </message>
+    <message>
+        <source>No stem could be saved</source>
+        <translation>No stem could be saved</translation>
+    </message>
+    <message>
+        <source>Stemming of file %0 completed with success !
+ stems has been saved in %1</source>
+        <translation>Stemming of file %0 completed with success !
+ stems has been saved in %1</translation>
+    </message>
+    <message>
+        <source>An error occur during stemming of file %0
+%1</source>
+        <translation>An error occur during stemming of file %0
+%1</translation>
+    </message>
+</context>
 </TS>

@@ -45,3 +45,11 @@ QString Platform::path(const QString& devicePath)
         return r + devicePath;
     return r + QLatin1Char('/') + devicePath;
 }
+
+QString Platform::program(const QString& name)
+{
+    const QString& r = cachedRoot();
+    if (r.isEmpty())
+        return name;
+    return r + QStringLiteral("/usr/bin/") + name;
+}

@@ -23,6 +23,11 @@ public:
     // prefixed with the root on the simulated platform. A trailing slash is kept.
     static QString path(const QString& devicePath);
 
+    // The program to start for a system tool the device finds on its PATH ("docker"): the bare name
+    // on the device, "<root>/usr/bin/<name>" on the simulated platform, where a test or a desktop run
+    // puts a stand-in (or a link to the real tool).
+    static QString program(const QString& name);
+
 private:
     Platform() = delete;
 };
