@@ -76,7 +76,7 @@ private slots:
         QVERIFY(waitIdle());
         takeMessages();
         while (ScreenManager::Instance()->currentController()
-            && !dynamic_cast<TestScreenController*>(ScreenManager::Instance()->currentController()))
+            && !dynamic_cast<EdgeScreenController*>(ScreenManager::Instance()->currentController()))
             ScreenManager::Instance()->popController();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
