@@ -84,6 +84,8 @@ private slots:
 
         const QImage picture = UiPictures::grabAndSave(screens, QStringLiteral("ScreenWidgetMenu-shown"));
         QCOMPARE(picture.size(), QSize(1280, 480));
+        // The grid reaches the window's foot: no strip of the (blue) bottom bar is left.
+        QCOMPARE(UiPictures::count(picture, QColor(Qt::blue), QRect(0, 440, 1280, 40)), 0);
 
         QPointer<ScreenControllerMenu> guard(menu);
         menu->onEvent({ EventType::MenuClicked });
