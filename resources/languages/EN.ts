@@ -328,4 +328,59 @@ Warning: Enabling phantom power may damage equipment that is not compatible.</tr
 %1</translation>
     </message>
 </context>
+<context>
+    <name>ScreenWidgetMenu</name>
+    <message>
+        <source>Levels</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Track mixer</source>
+        <translation>Track mixer</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Storage</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Remote</translation>
+    </message>
+    <message>
+        <source>Audio settings</source>
+        <translation>Audio settings</translation>
+    </message>
+    <message>
+        <source>Tempo &amp; Pitch</source>
+        <translation>Tempo &amp; Pitch</translation>
+    </message>
+    <message>
+        <source>IA Stem</source>
+        <translation>IA Stem</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Shutdown</source>
+        <translation>Shutdown</translation>
+    </message>
+    <message>
+        <source>MENU</source>
+        <translation>MENU</translation>
+    </message>
+</context>
 </TS>

@@ -267,4 +267,59 @@ Attention : l'alimentation fantôme peut endommager un équipement non compatibl
         <translation>STOCKAGE</translation>
     </message>
 </context>
+<context>
+    <name>ScreenWidgetMenu</name>
+    <message>
+        <source>Levels</source>
+        <translation>Niveaux</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Track mixer</source>
+        <translation>Mixage de pistes</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Stockage</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Remote</translation>
+    </message>
+    <message>
+        <source>Audio settings</source>
+        <translation>Réglages audio</translation>
+    </message>
+    <message>
+        <source>Tempo &amp; Pitch</source>
+        <translation>Tempo &amp; Hauteur</translation>
+    </message>
+    <message>
+        <source>IA Stem</source>
+        <translation>IA Stem</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Shutdown</source>
+        <translation>Éteindre</translation>
+    </message>
+    <message>
+        <source>MENU</source>
+        <translation>MENU</translation>
+    </message>
+</context>
 </TS>

@@ -7,6 +7,8 @@
 #include "EventType.h"
 #include "Project.h"
 #include "ProjectManager.h"
+#include "ScreenControllerMenu.h"
+#include "ScreenManager.h"
 #include "SettingsManager.h"
 #include "ScreenControllerShutdown.h"
 #include "ScreenManager.h"
@@ -424,7 +426,9 @@ void AbstractCantoraScreenController::onSaveWorkflowTrackExportFinished(
 
 void AbstractCantoraScreenController::showMenu()
 {
-    // The menu screen is pushed here, as a Qt child of this controller, once it exists.
+    // A Qt child of this screen: it goes with the screen that opened it.
+    if (ScreenManager* screens = ScreenManager::Instance())
+        screens->pushController(new ScreenControllerMenu(this));
 }
 
 void AbstractCantoraScreenController::showShutdown()
