@@ -20,6 +20,7 @@
 #include "ProjectManager.h"
 #include "ScreenControllerStartup.h"
 #include "SettingsManager.h"
+#include "StemManager.h"
 #include "StorageManager.h"
 #include "UpdateResultMessage.h"
 
@@ -81,7 +82,7 @@ CantoraApplication::CantoraApplication(QObject* parent)
     CantoraEventManager::Initialize(this);
     CantoraScreenManager::Instance()->connectEventManager(EventManager::ConstInstance());
 
-    // The stem manager comes here, before the start screen.
+    StemManager::Initialize(this);
     ScreenManager::Instance()->setRootController(new ScreenControllerStartup());
     showUpdateResult();
 
@@ -92,10 +93,11 @@ CantoraApplication::CantoraApplication(QObject* parent)
 
 CantoraApplication::~CantoraApplication()
 {
-    // The engine and the codec first, while everything they report to still exists; the stem manager
-    // goes right after the engine once it exists.
+    // The engine and the codec first, while everything they report to still exists.
     AudioInterfaceManager::Deinitialize();
     AudioManager::Deinitialize();
+    // After the engine, and before the screens that watch it: a separation running now is ended.
+    StemManager::Deinitialize();
     CantoraEventManager::Deinitialize();
     // Deletes every controller on the stack, top first, and both bars.
     CantoraScreenManager::Deinitialize();

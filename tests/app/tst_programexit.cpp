@@ -154,10 +154,10 @@ private slots:
         QCOMPARE(created,
             QStringList({ "CantoraPersistence", "CantoraTranslateManager", "SettingsManager",
                 "HardwareObjectManager", "CantoraFontManager", "CantoraThemeManager", "StorageManager", "ProjectManager", "CantoraScreenManager",
-                "CantoraEventManager", "AudioInterfaceManager", "AudioManager", "CantoraApplication" }));
+                "CantoraEventManager", "StemManager", "AudioInterfaceManager", "AudioManager", "CantoraApplication" }));
         QCOMPARE(deleted,
             QStringList(
-                { "CantoraApplication", "AudioInterfaceManager", "AudioManager", "CantoraEventManager",
+                { "CantoraApplication", "AudioInterfaceManager", "AudioManager", "StemManager", "CantoraEventManager",
                     "CantoraScreenManager", "ProjectManager", "StorageManager", "CantoraThemeManager",
                     "CantoraFontManager", "HardwareObjectManager",
                     "SettingsManager", "CantoraTranslateManager", "CantoraPersistence" }));

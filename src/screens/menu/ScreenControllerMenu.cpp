@@ -2,6 +2,14 @@
 
 #include "EventType.h"
 #include "ProjectManager.h"
+#include "ScreenControllerAudioSettings.h"
+#include "ScreenControllerInfo.h"
+#include "ScreenControllerLevels.h"
+#include "ScreenControllerShutdown.h"
+#include "ScreenControllerStem.h"
+#include "ScreenControllerStorage.h"
+#include "ScreenControllerTempoAndPitch.h"
+#include "ScreenControllerTest.h"
 #include "ScreenManager.h"
 
 #include <QDebug>
@@ -66,16 +74,24 @@ AbstractScreenController* ScreenControllerMenu::makeEntryScreen(int id)
     // not in this build leaves its entry without effect until its row is added here.
     switch (id) {
     case ScreenWidgetMenu::Mixer: // the levels
-    case ScreenWidgetMenu::Open: // the project list
-    case ScreenWidgetMenu::Test: // the display test
-    case ScreenWidgetMenu::TrackMixer:
+        return new ScreenControllerLevels(this);
+    case ScreenWidgetMenu::Test: // the display test: no entry carries it, only this identifier
+        return new ScreenControllerTest(this);
     case ScreenWidgetMenu::Storage:
+        return new ScreenControllerStorage(this);
     case ScreenWidgetMenu::AudioSettings:
-    case ScreenWidgetMenu::Settings:
+        return new ScreenControllerAudioSettings(this);
     case ScreenWidgetMenu::Shutdown:
+        return new ScreenControllerShutdown(this);
     case ScreenWidgetMenu::Stem:
+        return new ScreenControllerStem(this);
     case ScreenWidgetMenu::TempoAndPitch:
+        return new ScreenControllerTempoAndPitch(this);
     case ScreenWidgetMenu::Info:
+        return new ScreenControllerInfo(this);
+    case ScreenWidgetMenu::TrackMixer:
+    case ScreenWidgetMenu::Settings:
+    case ScreenWidgetMenu::Open: // the project list
     default:
         return nullptr;
     }

@@ -175,6 +175,53 @@ private slots:
     }
 
     // An id outside the table warns and changes nothing.
+    // Each entry whose screen is built opens it above the menu, as the menu's child; the screens of
+    // the menu go back to it on the menu button.
+    void entriesOpenTheirScreens_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("menuButtonReturns");
+        QTest::newRow("Levels") << int(ScreenWidgetMenu::Mixer) << "ScreenControllerLevels" << true;
+        QTest::newRow("Storage") << int(ScreenWidgetMenu::Storage) << "ScreenControllerStorage" << true;
+        QTest::newRow("Audio settings") << int(ScreenWidgetMenu::AudioSettings) << "ScreenControllerAudioSettings"
+                                        << true;
+        QTest::newRow("Tempo & Pitch") << int(ScreenWidgetMenu::TempoAndPitch) << "ScreenControllerTempoAndPitch"
+                                       << true;
+        QTest::newRow("about") << int(ScreenWidgetMenu::Info) << "ScreenControllerInfo" << true;
+        QTest::newRow("IA Stem") << int(ScreenWidgetMenu::Stem) << "ScreenControllerStem" << true;
+        QTest::newRow("Shutdown") << int(ScreenWidgetMenu::Shutdown) << "ScreenControllerShutdown" << false;
+        QTest::newRow("display test, by its identifier only") << int(ScreenWidgetMenu::Test)
+                                                              << "ScreenControllerTest" << false;
+    }
+    void entriesOpenTheirScreens()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, screen);
+        QFETCH(bool, menuButtonReturns);
+        ScreenControllerMenu* menu = openMenu();
+        QVERIFY(menu);
+        menu->onMenuClicked(static_cast<ScreenWidgetMenu::MenuId>(id));
+        ScreenManager* screens = ScreenManager::Instance();
+        AbstractScreenController* top = screens->currentController();
+        QVERIFY(top != menu);
+        QCOMPARE(QString::fromLatin1(top->metaObject()->className()), screen);
+        QCOMPARE(top->parent(), menu);
+        auto* pedal = qobject_cast<AbstractCantoraScreenController*>(top);
+        QVERIFY(pedal);
+        pedal->onEvent({ EventType::MenuClicked });
+        flushDeletes();
+        if (menuButtonReturns) {
+            QCOMPARE(screens->currentController(), menu);
+        } else {
+            // A full-window page has no way back of its own: the menu button gives it the common
+            // meaning, a new menu above it.
+            QVERIFY(screens->currentController() != menu);
+            QVERIFY(qobject_cast<ScreenControllerMenu*>(screens->currentController()));
+            QCOMPARE(screens->currentController()->parent(), top);
+        }
+    }
+
     void entriesOutsideTheTable_data()
     {
         QTest::addColumn<int>("id");
