@@ -1,6 +1,7 @@
 #include "AbstractBar.h"
 #include "AbstractScreenController.h"
 #include "AbstractScreenWidget.h"
+#include "AudioManager.h"
 #include "AudioTestEnvironment.h"
 #include "CantoraApplication.h"
 #include "CantoraBottomBar.h"
@@ -15,6 +16,7 @@
 #include "HardwareObjectManager.h"
 #include "LogCapture.h"
 #include "Persistence.h"
+#include "ProjectManager.h"
 #include "TestMain.h"
 #include "sim/SimGpio.h"
 #include "sim/SimInputDevice.h"
@@ -169,6 +171,27 @@ private slots:
         QCOMPARE(lists.at(0).at(0).toList(), (QVariantList { 1 }));
         QCOMPARE(lists.at(1).at(0).toList(), (QVariantList { 2 }));
         QCOMPARE(lists.at(2).at(0).toList(), (QVariantList { 3 }));
+    }
+
+    // The top bar reaches the engine made after it in the real start-up: a take shows the save button.
+    void aTakeShowsTheSaveButtonAfterTheRealStartUp()
+    {
+        CantoraApplication::Initialize(nullptr);
+        QCoreApplication::processEvents();
+        auto* top = qobject_cast<CantoraTopBar*>(ScreenManager::Instance()->topBar());
+        QVERIFY(top);
+        QVERIFY(ProjectManager::Instance()->saveProject(true));
+        QVERIFY(!top->isSaveButtonVisible());
+        AudioManager* engine = AudioManager::Instance();
+        engine->startRecord(1);
+        QVector<float> in(2 * 2048, 0.25f);
+        QVector<float> out(2 * 2048, 0.0f);
+        for (int i = 0; i < 10; ++i)
+            AudioManager::callback(in.constData(), out.data(), 2048, nullptr, 0, &engine->streamData());
+        engine->stopRecord();
+        engine->stop();
+        QVERIFY(!engine->recordedTracks().isEmpty());
+        QVERIFY(top->isSaveButtonVisible());
     }
 
     void withoutPanelItStartsAndSaysNothing()
