@@ -27,6 +27,7 @@ brightness() { convert "$1" -format "%[fx:int(255*p{$2,$3}.intensity)]" info:; }
 #   picture.py dashed FILE: how many columns of the first row are dashed (the loop's cursors)
 #   picture.py hue FILE X Y: the hue (0..359) of a pixel, -1 for a grey
 #   picture.py differ FILE FILE X Y W H: how many pixels of the box differ
+#   picture.py changed FILE FILE Y0 Y1: the centre "X Y" of what differs between the rows Y0..Y1
 picture() {
   python3 - "$@" <<'PY'
 import colorsys, subprocess, sys
@@ -55,6 +56,15 @@ elif command == "differ":
     other = load(sys.argv[3])
     x0, y0, w, h = (int(v) for v in sys.argv[4:8])
     print(sum(1 for x in range(x0, x0 + w) for y in range(y0, y0 + h) if px(x, y) != other(x, y)))
+elif command == "changed":
+    other = load(sys.argv[3])
+    y0, y1 = int(sys.argv[4]), int(sys.argv[5])
+    hits = [(x, y) for x in range(1280) for y in range(y0, y1) if px(x, y) != other(x, y)]
+    if hits:
+        xs, ys = [h[0] for h in hits], [h[1] for h in hits]
+        print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+    else:
+        print("none")
 PY
 }
 within() { python3 -c "import sys; sys.exit(0 if $2 <= $1 <= $3 else 1)"; }
@@ -135,6 +145,23 @@ within "$hue" 90 160 || fail "the recorded row's title area has hue $hue"
 within "$(picture hue "$work/shots/09-recorded.png" 20 70)" 90 160 || fail "row 1 is no longer green"
 within "$(picture hue "$work/shots/09-recorded.png" 20 230)" 0 15 \
   || within "$(picture hue "$work/shots/09-recorded.png" 20 230)" 340 359 || fail "row 3 is no longer red"
+
+# A stick under the media folder: the USB button in the top bar; touched, its message; next closes it.
+mkdir -p "$work/root/tmp/media/STICK"
+s wait 1000
+s screenshot "$work/shots/10-usb.png" || fail "screenshot usb"
+button=$(picture changed "$work/shots/10-usb.png" "$work/shots/09-recorded.png" 0 60)
+[ "$button" != none ] || fail "no USB button in the top bar"
+s touch $button || fail "usb"
+s wait 500
+s screenshot "$work/shots/10-usb-message.png" || fail "screenshot usb message"
+[ "$(picture differ "$work/shots/10-usb-message.png" "$work/shots/10-usb.png" 200 60 1080 380)" -gt 20000 ] \
+  || fail "no message over the screen"
+s hold button_next 100 || fail "next on the message"
+s wait 500
+s screenshot "$work/shots/10-usb-closed.png" || fail "screenshot usb closed"
+[ "$(picture differ "$work/shots/10-usb-closed.png" "$work/shots/10-usb.png" 0 60 1280 380)" = 0 ] \
+  || fail "the message is still shown after next"
 
 s hold power 1200 || fail "power"
 s wait 500
