@@ -5,12 +5,13 @@
 # moves on; track 2 held records onto the empty row (blue) and pressed again stops (colours back); a
 # stick shows the USB button, whose message next closes; power held shows the shutdown screen; valid, wheel, valid ends the program with status 3 and the
 # poweroff line comes after the last manager is gone. A screenshot per step in the work folder.
-#   scenario_playback.sh <driver> <program> <work folder>
+#   scenario_playback.sh <driver> <program> <work folder> <the bottom bar of 30 s, drawn offscreen>
 set -uo pipefail
 driver=$1
 export CANTORA_APP=$2
 export CANTORA_SCENARIO=$3/state
 work=$3
+bar_picture=$4
 rm -rf "$work/shots" "$work/root"
 mkdir -p "$work/shots"
 s() { bash "$driver" "$@"; }
@@ -94,6 +95,11 @@ s wait 500
 s screenshot "$work/shots/02-playback.png" || fail "screenshot playback"
 # The bottom bar's light background, between its two labels.
 [ "$(brightness "$work/shots/02-playback.png" 600 460)" -gt 150 ] || fail "still the start page"
+# The bottom bar as the same build draws it offscreen for the 30 s project, stopped at 0 (the bar spans
+# y 440..480 of the panel; the picture is the bar alone).
+convert "$work/shots/02-playback.png" -crop 1280x40+0+440 +repage "$work/shots/02-bottom-bar.png" || fail "crop"
+[ "$(picture differ "$work/shots/02-bottom-bar.png" "$bar_picture" 0 0 1280 40)" = 0 ] \
+  || fail "the bottom bar differs from $bar_picture"
 
 # The first row's cursor at the start, 1 s after the start near 1 s (a loaded machine starts late).
 [ "$(picture cursor "$work/shots/02-playback.png")" = "0.000" ] || fail "the cursor is not at the start"
