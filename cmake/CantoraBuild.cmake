@@ -101,18 +101,21 @@ function(cantora_add_fuzzer name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${CANTORA_SANITIZER_ENV}")
 endfunction()
 
-# cantora_add_scenario(<name> SCRIPT <file.sh>)
+# cantora_add_scenario(<name> SCRIPT <file.sh> [ARGS <extra arguments...>] [FIXTURES <fixtures...>])
 # A run of the whole pedal through the scenario driver (a virtual display, a JACK server, the real
 # program), label "scenario", in the normal build only since the program it drives is that build's.
-# The script gets the driver, the program and a work folder. JACK servers started at the same moment
+# The script gets the driver, the program, a work folder and the extra arguments. JACK servers started at the same moment
 # collide in JACK's shared registry, so scenarios take the audio tests' lock and start theirs alone.
 function(cantora_add_scenario name)
-  cmake_parse_arguments(S "" "SCRIPT" "" ${ARGN})
+  cmake_parse_arguments(S "" "SCRIPT" "ARGS;FIXTURES" ${ARGN})
   if(CANTORA_SANITIZE)
     return()
   endif()
   add_test(NAME ${name}
     COMMAND bash ${S_SCRIPT} ${CMAKE_SOURCE_DIR}/scripts/scenario.sh $<TARGET_FILE:cantora>
-      ${CMAKE_CURRENT_BINARY_DIR}/${name})
+      ${CMAKE_CURRENT_BINARY_DIR}/${name} ${S_ARGS})
   set_tests_properties(${name} PROPERTIES LABELS scenario TIMEOUT 300 RESOURCE_LOCK audio_jack)
+  if(S_FIXTURES)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${S_FIXTURES}")
+  endif()
 endfunction()

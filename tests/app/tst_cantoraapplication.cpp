@@ -1,23 +1,37 @@
 #include "AbstractBar.h"
 #include "AbstractScreenController.h"
 #include "AbstractScreenWidget.h"
+<<<<<<< HEAD
 #include "AudioManager.h"
+=======
+#include "AbstractTrack.h"
+>>>>>>> playback2
 #include "AudioTestEnvironment.h"
+#include "AudioTestTools.h"
 #include "CantoraApplication.h"
 #include "CantoraBottomBar.h"
+#include "CantoraHardwareFactory.h"
 #include "CantoraPersistence.h"
+#include "CantoraScreenManager.h"
 #include "CantoraTopBar.h"
 #include "DialogControllerMessage.h"
-#include "CantoraHardwareFactory.h"
-#include "CantoraScreenManager.h"
 #include "EventManager.h"
 #include "HardwareBackends.h"
 #include "HardwareObject.h"
 #include "HardwareObjectManager.h"
 #include "LogCapture.h"
+#include "PauseGate.h"
 #include "Persistence.h"
+<<<<<<< HEAD
 #include "ProjectManager.h"
+=======
+#include "ProgramEntry.h"
+#include "Project.h"
+#include "ProjectManager.h"
+#include "ScreenControllerShutdown.h"
+>>>>>>> playback2
 #include "TestMain.h"
+#include "TestRoot.h"
 #include "sim/SimGpio.h"
 #include "sim/SimInputDevice.h"
 
@@ -98,6 +112,8 @@ private slots:
 
     void cleanup()
     {
+        // A failed row must not leave a worker of the next one held.
+        PauseGate::Open();
         if (CantoraApplication::Instance())
             CantoraApplication::Deinitialize();
     }
@@ -229,6 +245,72 @@ private slots:
         CantoraApplication::Deinitialize();
         QVERIFY(finished.load());
         QVERIFY(QFile::exists(settings));
+    }
+
+    // The power long press and SHUTDOWN while a track load is held between two blocks: the tear-down
+    // neither aborts nor waits for ever, the managers still write their files, and the poweroff comes
+    // after them. The load is let go from another thread while the tear-down runs.
+    void shutdownWhileATrackLoadIsHeld()
+    {
+        const QString wav
+            = CantoraTest::TestRoot::freshFolder(QStringLiteral("held")) + QStringLiteral("/held.wav");
+        QVERIFY(AudioTestTools::makeSox(wav, { "-r", "48000", "-c", "2" }, { "20", "sine", "440" }));
+        CantoraApplication::Initialize(nullptr);
+        QCoreApplication::processEvents();
+        const QString settings = Persistence::ConstInstance()->appFilePath(QStringLiteral("settings.json"));
+        const QString projects = Persistence::ConstInstance()->appFilePath(QStringLiteral("projects.json"));
+        QFile::remove(settings);
+        QFile::remove(projects);
+        Project* project = ProjectManager::Instance()->currentProject();
+        if (!project)
+            project = ProjectManager::Instance()->newProject(QStringLiteral("Held"));
+        QVERIFY(project);
+        PauseGate::Close();
+        project->setTrackFilePath(0, wav);
+        QTRY_COMPARE_WITH_TIMEOUT(PauseGate::Waiting(), 1, 30000);
+
+        auto* screens = CantoraScreenManager::Instance();
+        screens->onEventTrigged({ 9, 2 });
+        auto* shutdown = qobject_cast<ScreenControllerShutdown*>(screens->currentController());
+        QVERIFY(shutdown);
+        QEventLoop loop;
+        QTimer::singleShot(0, [screens] {
+            // The first Click selects CANCEL, the wheel moves to SHUTDOWN, the second Click takes it.
+            screens->onEventTrigged({ 8, 1 });
+            screens->onEventTrigged({ 10, -1 });
+            screens->onEventTrigged({ 8, 1 });
+        });
+        QTimer::singleShot(10000, &loop, [&loop] { loop.exit(-1); });
+        QCOMPARE(loop.exec(), int(ScreenControllerShutdown::PowerOffExitCode));
+        QCOMPARE(PauseGate::Waiting(), 1);
+
+        QThread* opener = QThread::create([] {
+            QThread::msleep(500);
+            PauseGate::Open();
+        });
+        opener->start();
+        LogCapture log;
+        CantoraApplication::Deinitialize();
+        ::shutdown();
+        opener->wait();
+        delete opener;
+        QVERIFY(QFile::exists(settings));
+        QVERIFY(QFile::exists(projects));
+        int lastDeleted = -1;
+        int poweroff = -1;
+        const QList<LogCapture::Entry> entries = log.entries();
+        for (int i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).message.contains(QLatin1String("Instance deleted")))
+                lastDeleted = i;
+            if (entries.at(i).message.contains(QLatin1String("not run: poweroff")))
+                poweroff = i;
+        }
+        QVERIFY(lastDeleted >= 0);
+        QVERIFY(poweroff > lastDeleted);
+        // The released worker ends on its own, reporting to no deleted track.
+        QTRY_COMPARE_WITH_TIMEOUT(PauseGate::Waiting(), 0, 10000);
+        QTest::qWait(200);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void tearDownDeletesAStackOfQtParentedControllers()

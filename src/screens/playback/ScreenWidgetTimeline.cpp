@@ -235,6 +235,8 @@ void ScreenWidgetTimeline::clearTrackRow(uint index)
         delete item->widget();
         delete item;
     }
+    // The title loses the colour of the track it no longer has, until a timeline gives it one again.
+    m_titleContainers[index]->setAutoFillBackground(false);
 }
 
 void ScreenWidgetTimeline::createTimeline(uint index)
@@ -371,8 +373,9 @@ void ScreenWidgetTimeline::setTimelineState(uint index, int state)
             timeline->setPalette(nullptr);
         return;
     }
-    if (timeline)
-        timeline->setPalette(palette);
+    if (!timeline)
+        return; // a row with an add button has no track to colour, whatever the engine's state
+    timeline->setPalette(palette);
     if (palette) {
         QWidget* title = m_titleContainers[index];
         QPalette colours = title->palette();

@@ -92,6 +92,18 @@ private slots:
         QCOMPARE(UiPictures::at(image, 640, 20), barPalette()->backgroundColor());
     }
 
+    // The bar of the 30 s project as this build draws it offscreen: the whole-window run compares its
+    // own screenshot's label region with this picture.
+    void thirtySecondsPicture()
+    {
+        CantoraBottomBar bar(nullptr, barPalette());
+        bar.resize(1280, 40);
+        bar.setTotalLength(QTime(0, 0).addSecs(30));
+        QCOMPARE(bar.totalLengthLabel()->text(), QStringLiteral("TOTAL LENGTH : 00.00.30.000"));
+        const QImage image = UiPictures::grabAndSave(&bar, QStringLiteral("CantoraBottomBar-30s"));
+        QCOMPARE(UiPictures::at(image, 640, 20), barPalette()->backgroundColor());
+    }
+
     void frenchLabels()
     {
         QVERIFY(TranslateManager::Instance()->setLanguage(QStringLiteral("Français"), false));

@@ -11,6 +11,7 @@
 #include "Persistence.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
@@ -65,6 +66,14 @@ public:
         initPersistence();
         CantoraFontManager::Initialize(parent);
         CantoraThemeManager::Initialize(parent);
+    }
+
+    // Whether `c` is plainly of a hue between `from` and `to` degrees (wrapping through 0), not a grey
+    // or a near-white with a trace of one.
+    static bool hueWithin(const QColor& c, int from, int to)
+    {
+        const int hue = c.hslHue();
+        return c.hslSaturation() > 100 && (from <= to ? hue >= from && hue <= to : hue >= from || hue <= to);
     }
 
     static void deinitLook()

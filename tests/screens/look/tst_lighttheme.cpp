@@ -84,12 +84,6 @@ double contrast(const QColor& a, const QColor& b)
     const double la = luminance(a), lb = luminance(b);
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
-
-bool hueWithin(const QColor& c, int from, int to)
-{
-    const int hue = c.hslHue();
-    return c.hslSaturation() > 100 && (from <= to ? hue >= from && hue <= to : hue >= from || hue <= to);
-}
 } // namespace
 
 class TestLightTheme : public QObject
@@ -193,7 +187,16 @@ private slots:
             colour = timeline->waveformEnabledColor();
         else if (const auto* button = qobject_cast<const EmbeddedButtonPalette*>(palette))
             colour = button->backgroundEnabledColor();
-        QVERIFY2(hueWithin(colour, hueFrom, hueTo), qPrintable(colour.name()));
+        QVERIFY2(LookTestSupport::hueWithin(colour, hueFrom, hueTo), qPrintable(colour.name()));
+        if (const auto* timeline = qobject_cast<const EmbeddedTimelinePalette*>(palette)) {
+            // The row's title area takes the timeline's background: the whole row says it, and the
+            // waveform, the cursors and the title stay readable on it.
+            const QColor background = timeline->backgroundEnabledColor();
+            QVERIFY2(LookTestSupport::hueWithin(background, hueFrom, hueTo), qPrintable(background.name()));
+            QVERIFY(contrast(background, timeline->waveformEnabledColor()) >= 3.0);
+            QVERIFY(contrast(background, timeline->cursorEnabledColor()) >= 3.0);
+            QVERIFY(contrast(background, QApplication::palette().color(QPalette::WindowText)) >= 7.0);
+        }
         if (const auto* button = qobject_cast<const EmbeddedButtonPalette*>(palette))
             QVERIFY(contrast(button->backgroundEnabledColor(), button->elementEnabledColor()) >= 3.0);
     }

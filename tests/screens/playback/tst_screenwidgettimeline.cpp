@@ -13,6 +13,7 @@
 #include "EmbeddedTimeSlider.h"
 #include "EmbeddedTimeline.h"
 #include "EmbeddedTimelinePalette.h"
+#include "LookTestSupport.h"
 #include "PlaybackTestSupport.h"
 #include "Project.h"
 #include "ProjectManager.h"
@@ -30,6 +31,7 @@
 #include <cmath>
 #include <thread>
 
+using CantoraTest::LookTestSupport;
 using CantoraTest::PlaybackTestSupport;
 using CantoraTest::Touch;
 using CantoraTest::UiPictures;
@@ -88,6 +90,17 @@ class TestScreenWidgetTimeline : public QObject
         // Ticks are driven by hand where the test wants them.
         view()->refreshTimer()->stop();
         view()->waveformTimer()->stop();
+        // A row drawn before the longest track had loaded waits for a waveform tick to be rescaled.
+        view()->onWaveformTimer();
+    }
+
+    // The title area of a row as the window draws it now, inside its corner's rounding.
+    static QColor titleAreaColour(uint index)
+    {
+        QWidget* area = view()->titleContainer(index);
+        const QImage picture = UiPictures::grab(ScreenManager::Instance());
+        const QPoint corner = area->mapTo(ScreenManager::Instance(), QPoint(2, 2));
+        return UiPictures::at(picture, corner.x(), corner.y());
     }
 
     // Calls the engine's callback on a thread of its own, as PortAudio does, counting what that
@@ -146,15 +159,17 @@ private slots:
         QTest::addColumn<bool>("timeline");
         QTest::addColumn<QString>("palette"); // of the timeline and the title area, empty for none
         QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("hueFrom"); // of the title area as drawn, for a timeline row
+        QTest::addColumn<int>("hueTo");
 
         QTest::newRow("existing WAV: green timeline") << 0 << true << "timeline_green"
-                                                      << " 1 - Bass";
+                                                      << " 1 - Bass" << 90 << 160;
         QTest::newRow("empty path: add button") << 1 << false << ""
-                                                << " 2 - Empty";
+                                                << " 2 - Empty" << 0 << 0;
         QTest::newRow("muted MP3: red timeline") << 2 << true << "timeline_red"
-                                                 << " 3 - Drums";
+                                                 << " 3 - Drums" << 340 << 15;
         QTest::newRow("missing file: add button") << 3 << false << ""
-                                                  << " 4 - Gone";
+                                                  << " 4 - Gone" << 0 << 0;
     }
 
     void rows()
@@ -163,6 +178,8 @@ private slots:
         QFETCH(bool, timeline);
         QFETCH(QString, palette);
         QFETCH(QString, title);
+        QFETCH(int, hueFrom);
+        QFETCH(int, hueTo);
         ScreenWidgetTimeline* screen = view();
         QCOMPARE(screen->titleLabel(index)->text(), title);
         QCOMPARE(screen->titleLabel(index)->size(), QSize(200, 80));
@@ -178,8 +195,9 @@ private slots:
             QCOMPARE(screen->timeline(index)->palette(), expected);
             QVERIFY(titleArea->autoFillBackground());
             const QPoint corner = titleArea->mapTo(ScreenManager::Instance(), QPoint(2, 2));
-            QCOMPARE(UiPictures::at(picture, corner.x(), corner.y()).rgb(),
-                expected->backgroundEnabledColor().rgb());
+            const QColor drawn = UiPictures::at(picture, corner.x(), corner.y());
+            QCOMPARE(drawn.rgb(), expected->backgroundEnabledColor().rgb());
+            QVERIFY2(LookTestSupport::hueWithin(drawn, hueFrom, hueTo), qPrintable(drawn.name()));
         } else {
             QVERIFY(!screen->timeline(index));
             EmbeddedButton* button = screen->addButton(index);
@@ -297,6 +315,8 @@ private slots:
         QVERIFY(!screen->addButton(1));
         QVERIFY(screen->timeline(1));
         QCOMPARE(screen->timeline(1)->palette(), timelinePalette("timeline_blue"));
+        QVERIFY2(
+            LookTestSupport::hueWithin(titleAreaColour(1), 200, 240), qPrintable(titleAreaColour(1).name()));
         QCOMPARE(wheel->selectedWidget(), static_cast<InteractiveWidget*>(nullptr));
         // The deleted button is never called (ASan): the wheel finds no selection, valid the next one.
         controller()->onEvent({ 10, -1 });
@@ -321,6 +341,10 @@ private slots:
         QCOMPARE(screen->timeline(0)->palette(), timelinePalette("timeline_green"));
         QCOMPARE(screen->timeline(1)->palette(), timelinePalette("timeline_green"));
         QCOMPARE(screen->timeline(2)->palette(), timelinePalette("timeline_red"));
+        QVERIFY2(
+            LookTestSupport::hueWithin(titleAreaColour(1), 90, 160), qPrintable(titleAreaColour(1).name()));
+        // A row that still has its add button has no track to colour.
+        QVERIFY(!screen->titleContainer(3)->autoFillBackground());
         for (uint i : { 0u, 1u, 2u })
             QVERIFY(screen->isWaveformDirty(i));
         screen->onWaveformTimer();
@@ -404,6 +428,8 @@ private slots:
         QCOMPARE(project()->trackFilePath(0).isEmpty(), removed);
         QCOMPARE(bool(screen->addButton(0)), removed);
         QCOMPARE(bool(screen->timeline(0)), !removed);
+        // A removed track takes its green away from the title too.
+        QCOMPARE(screen->titleContainer(0)->autoFillBackground(), !removed);
         QCOMPARE(engine()->isTrackRecorded(0), !removed);
         engine()->clearRecordedTracks();
     }
