@@ -10,7 +10,7 @@ packages=(
   libasound2-dev libasound2-plugins jackd2
   sox libsox-fmt-mp3 mpg123
   fonts-roboto-unhinted
-  xvfb xauth imagemagick xdotool
+  xvfb xauth imagemagick xdotool procps
   libbenchmark-dev clang libclang-rt-dev ccache
 )
 

@@ -42,7 +42,9 @@ fi
 
 if ! grep -qE '^ *[0-9]+ ' /proc/asound/cards 2>/dev/null; then
   jack_state="$CANTORA_ROOT/sim/jack"
-  export JACK_DEFAULT_SERVER="cantora_run_$$" JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+  # Named after the root, so that a server left by a killed run is replaced by the next one.
+  export JACK_DEFAULT_SERVER="cantora_run_$(printf %s "$CANTORA_ROOT" | md5sum | cut -c1-10)" \
+    JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
   bash "$here/tests/audio/jack/jack-server.sh" start "$jack_state" "$JACK_DEFAULT_SERVER" >/dev/null
   # Captured input: silence, longer than any session (a file PCM repeats stale data after its end).
   rm -f "$CANTORA_ROOT/sim/capture.raw"

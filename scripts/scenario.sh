@@ -95,7 +95,9 @@ start() {
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
   [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb did not start: $(cat "$state/xvfb.log")"
 
-  local server="cantora_scenario_$$"
+  # Named after the run's state folder, not the process: a server that died unstopped is then replaced
+  # by the next run of the same scenario instead of holding one of JACK's few server entries for good.
+  local server="cantora_scenario_$(printf %s "$state" | md5sum | cut -c1-10)"
   bash "$here/tests/audio/jack/jack-server.sh" start "$state/jack" "$server" >"$state/jack.log" 2>&1 \
     || die "the JACK server did not start: $(cat "$state/jack.log")"
 

@@ -1,11 +1,8 @@
 #include "AbstractBar.h"
 #include "AbstractScreenController.h"
 #include "AbstractScreenWidget.h"
-<<<<<<< HEAD
-#include "AudioManager.h"
-=======
 #include "AbstractTrack.h"
->>>>>>> playback2
+#include "AudioManager.h"
 #include "AudioTestEnvironment.h"
 #include "AudioTestTools.h"
 #include "CantoraApplication.h"
@@ -22,14 +19,10 @@
 #include "LogCapture.h"
 #include "PauseGate.h"
 #include "Persistence.h"
-<<<<<<< HEAD
-#include "ProjectManager.h"
-=======
 #include "ProgramEntry.h"
 #include "Project.h"
 #include "ProjectManager.h"
 #include "ScreenControllerShutdown.h"
->>>>>>> playback2
 #include "TestMain.h"
 #include "TestRoot.h"
 #include "sim/SimGpio.h"

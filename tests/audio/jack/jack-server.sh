@@ -22,6 +22,13 @@ start)
     rm -f "$state/jackd.pid"
   fi
   export JACK_DEFAULT_SERVER="$name" JACK_NO_AUDIO_RESERVATION=1
+  # JACK keeps a table of at most eight servers in shared memory and frees a dead server's entry only
+  # when a server of the same name starts again, so servers that died without stopping (a killed run)
+  # fill it for good ("Too many servers already active"). With no JACK server alive on the machine
+  # nothing uses the table or the files beside it: start from a clean one.
+  if ! pgrep -x jackd >/dev/null 2>&1; then
+    rm -rf /dev/shm/jack-shm-registry /dev/shm/jack-[0-9]* /dev/shm/jack_* 2>/dev/null
+  fi
   command -v jackd >/dev/null || { echo "FAIL: jackd is not installed (package jackd2)" >&2; exit 1; }
   # The device's period (2048 frames) and real-time scheduling where the machine grants it: a server
   # thread that a busy machine delays skips a client's cycle, and the two directions are separate
