@@ -26,6 +26,7 @@
 #include "TestMain.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace CantoraTest;
@@ -246,7 +247,8 @@ private slots:
         LogCapture log;
         finishHandler(what, "Typed");
         QCOMPARE(project()->id(), m_other);
-        QCOMPARE(project()->toJson(), before);
+        QCOMPARE(QJsonDocument(project()->toJson()).toJson(QJsonDocument::Compact),
+            QJsonDocument(before).toJson(QJsonDocument::Compact));
         QVERIFY(!ProjectManager::Instance()->hasUnsavedChanges());
         QCOMPARE(log.count(QtInfoMsg, DroppedLine), 1);
         QCOMPARE(view()->titleLabel(2)->text(), QStringLiteral(" 3 - Other3"));
