@@ -3,6 +3,9 @@
 #include "AudioInterfaceManager.h"
 #include "DialogControllerConfirmation.h"
 #include "EventType.h"
+#include "Project.h"
+#include "ProjectManager.h"
+#include "ScreenControllerTextEdit.h"
 #include "ScreenManager.h"
 #include "ScreenWidgetTimeline.h"
 
@@ -40,7 +43,20 @@ void ScreenControllerTimeline::onEvent(const QVariantList& event)
 
 void ScreenControllerTimeline::renameProject()
 {
-    // The text entry screen comes with the storage screens.
+    const ProjectManager* projects = ProjectManager::ConstInstance();
+    const Project* project = projects ? projects->currentProject() : nullptr;
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!project || !screens)
+        return;
+    auto* entry = new ScreenControllerTextEdit(this);
+    entry->setLabelText(tr("Project title"));
+    entry->setText(project->name());
+    connect(entry, &ScreenControllerTextEdit::textChanged, this,
+        [openedFor = project->id()](const QString& name) {
+            if (Project* target = ScreenWidgetTimeline::projectToChange(openedFor))
+                target->setName(name);
+        });
+    screens->pushController(entry);
 }
 
 void ScreenControllerTimeline::askPhantomPowerRestore()

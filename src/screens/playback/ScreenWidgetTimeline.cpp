@@ -16,6 +16,8 @@
 #include "EmbeddedTimeline.h"
 #include "EmbeddedTimelinePalette.h"
 #include "ProjectManager.h"
+#include "ScreenControllerFileSelection.h"
+#include "ScreenControllerTextEdit.h"
 #include "ScreenManager.h"
 #include "ThemeManager.h"
 
@@ -398,16 +400,55 @@ void ScreenWidgetTimeline::ensureRecordTimeline(uint index)
     notifyInteractiveWidgetsChanged();
 }
 
+Project* ScreenWidgetTimeline::projectToChange(const QUuid& openedFor)
+{
+    Project* project = mutableProject();
+    if (!project)
+        return nullptr;
+    // Next and previous work under the text entry and the picker, so the project may have changed
+    // meanwhile: a name or a file chosen for one project must not land in another.
+    if (project->id() != openedFor) {
+        qInfo().noquote() << "Result dropped: the project changed since the screen was opened";
+        return nullptr;
+    }
+    return project;
+}
+
 void ScreenWidgetTimeline::renameTrack(uint index)
 {
-    // The text entry screen comes with the storage screens.
-    Q_UNUSED(index)
+    if (index >= TrackCount)
+        return;
+    const Project* project = currentProject();
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!project || !screens)
+        return;
+    auto* entry = new ScreenControllerTextEdit(this);
+    entry->setLabelText(tr("Track %1 name").arg(index + 1));
+    entry->setText(project->trackName(index));
+    connect(entry, &ScreenControllerTextEdit::textChanged, this,
+        [index, openedFor = project->id()](const QString& name) {
+            if (Project* target = projectToChange(openedFor))
+                target->setTrackName(index, name);
+        });
+    screens->pushController(entry);
 }
 
 void ScreenWidgetTimeline::selectTrackFile(uint index)
 {
-    // The file selection screen comes with the storage screens.
-    Q_UNUSED(index)
+    if (index >= TrackCount)
+        return;
+    const Project* project = currentProject();
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!project || !screens)
+        return;
+    auto* picker = new ScreenControllerProjectAudioFileSelection(tr("Select track %0").arg(index + 1),
+        { QStringLiteral("*.mp3"), QStringLiteral("*.wav") }, this, true);
+    connect(picker, &ScreenControllerFileSelection::fileSelected, this,
+        [index, openedFor = project->id()](const QString& path) {
+            if (Project* target = projectToChange(openedFor))
+                target->setTrackFilePath(index, path);
+        });
+    screens->pushController(picker);
 }
 
 void ScreenWidgetTimeline::askRemoveTrack(uint index)

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <QTimer>
+#include <QUuid>
 #include <QVariantList>
 #include <QVector>
 
@@ -73,6 +74,10 @@ public:
     void setTimelineState(uint index, int state);
     void updateTrackState(uint index, bool muted);
     void ensureRecordTimeline(uint index);
+
+    // The current project when it is still the one with the id openedFor, else null (with one info
+    // line when another project is open): where a name or a file chosen on another screen may go.
+    static Project* projectToChange(const QUuid& openedFor);
 
     void renameTrack(uint index);
     void askRemoveTrack(uint index);
