@@ -2,6 +2,7 @@
 
 #include "EventType.h"
 #include "ProjectManager.h"
+#include "ScreenControllerSettings.h"
 #include "ScreenManager.h"
 
 #include <QDebug>
@@ -71,7 +72,9 @@ AbstractScreenController* ScreenControllerMenu::makeEntryScreen(int id)
     case ScreenWidgetMenu::TrackMixer:
     case ScreenWidgetMenu::Storage:
     case ScreenWidgetMenu::AudioSettings:
+        return nullptr;
     case ScreenWidgetMenu::Settings:
+        return new ScreenControllerSettings(this);
     case ScreenWidgetMenu::Shutdown:
     case ScreenWidgetMenu::Stem:
     case ScreenWidgetMenu::TempoAndPitch:

@@ -1,0 +1,283 @@
+// The settings screen: the brightness mapping and its way to the panel, the auto modes stored and
+// saved, the filling at construction, the language change and the catalogue that will not load.
+#include "CantoraPersistence.h"
+#include "DialogControllerMessage.h"
+#include "DialogWidgetMessage.h"
+#include "EmbeddedButton.h"
+#include "EmbeddedCheckbox.h"
+#include "EmbeddedSlider.h"
+#include "HardwareObjectManager.h"
+#include "HardwarePanel.h"
+#include "Platform.h"
+#include "ScreenControllerMenu.h"
+#include "ScreenControllerSettings.h"
+#include "ScreenWidgetMenu.h"
+#include "ScreenWidgetSettings.h"
+#include "SettingsManager.h"
+#include "TestMain.h"
+#include "ValueScreenSupport.h"
+#include "sim/SimBacklight.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <memory>
+
+using namespace CantoraTest;
+
+namespace {
+QJsonObject storedDocument(const QString& name)
+{
+    QFile file(Persistence::ConstInstance()->appFilePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("unreadable");
+}
+
+// A language table whose second entry names a catalogue that is not there.
+class BrokenCatalogueManager : public TranslateManager
+{
+public:
+    BrokenCatalogueManager()
+        : TranslateManager(
+            { new tLanguage { QLocale(QLocale::English), "English", ":/languages/EN.qm", "EN" },
+                new tLanguage { QLocale(QLocale::Italian), "Broken", ":/languages/XX.qm", "XX" } })
+    {
+        s_instance = this;
+    }
+    ~BrokenCatalogueManager() override { s_instance = nullptr; }
+};
+} // namespace
+
+class TestScreenSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ValueScreenSupport::initManagers(true); }
+    void cleanupTestCase() { ValueScreenSupport::deinitManagers(); }
+    void cleanup()
+    {
+        DialogTestSupport::deinitScreens();
+        if (!TranslateManager::ConstInstance())
+            CantoraTranslateManager::Initialize(nullptr);
+        TranslateManager::Instance()->setLanguage(QStringLiteral("English"), false);
+    }
+
+    void brightnessMapping_data()
+    {
+        QTest::addColumn<bool>("toPercent");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("level 0 below the range") << true << 0 << 0;
+        QTest::newRow("level 5") << true << 5 << 0;
+        QTest::newRow("level 6") << true << 6 << 3;
+        QTest::newRow("level 22") << true << 22 << 49;
+        QTest::newRow("level 23") << true << 23 << 51;
+        QTest::newRow("level 40") << true << 40 << 100;
+        QTest::newRow("level 41 above the range") << true << 41 << 100;
+        QTest::newRow("0 %") << false << 0 << 5;
+        QTest::newRow("1 %") << false << 1 << 5;
+        QTest::newRow("2 %") << false << 2 << 6;
+        QTest::newRow("50 %") << false << 50 << 23;
+        QTest::newRow("99 %") << false << 99 << 40;
+        QTest::newRow("100 %") << false << 100 << 40;
+        QTest::newRow("-1 %") << false << -1 << 5;
+        QTest::newRow("101 %") << false << 101 << 40;
+    }
+    void brightnessMapping()
+    {
+        QFETCH(bool, toPercent);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        if (toPercent)
+            QCOMPARE(ScreenControllerSettings::backlightToPercent(quint8(from)), to);
+        else
+            QCOMPARE(int(ScreenControllerSettings::percentToBacklight(from)), to);
+    }
+
+    // 50 % is stored as level 23, which a new screen shows as 51 %.
+    void brightnessRoundTrip()
+    {
+        {
+            ScreenControllerSettings screen;
+            screen.view()->luminositySlider()->setValue(50);
+            QCOMPARE(int(SettingsManager::ConstInstance()->luminosity()), 23);
+        }
+        ScreenControllerSettings reopened;
+        QCOMPARE(reopened.view()->luminositySlider()->value(), 51);
+        QCOMPARE(reopened.view()->findChild<QLabel*>("labelLuminosityValue")->text(), QStringLiteral("51%"));
+    }
+
+    // The slider drives the simulated backlight through the hardware object "panel".
+    void brightnessReachesThePanel()
+    {
+        QVERIFY(SimBacklight::createDefault());
+        HardwareObjectManager::Initialize(nullptr);
+        auto panel = std::make_unique<HardwarePanel>(QSize(1280, 480), QPoint(0, 60), "panel", nullptr);
+        QTRY_VERIFY(HardwareObjectManager::ConstInstance()->objectByName("panel"));
+        {
+            ScreenControllerSettings screen;
+            screen.view()->luminositySlider()->setValue(50);
+            QCOMPARE(readFile(Platform::path("/sys/class/backlight/backlight/brightness")), QByteArray("58"));
+        }
+        panel.reset();
+        HardwareObjectManager::Deinitialize();
+    }
+
+    void autoModes_data()
+    {
+        QTest::addColumn<bool>("nextBefore");
+        QTest::addColumn<bool>("loopBefore");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("nextAfter");
+        QTest::addColumn<bool>("loopAfter");
+        QTest::newRow("next on clears loop") << false << true << "next" << true << false;
+        QTest::newRow("loop on clears next") << true << false << "loop" << false << true;
+        QTest::newRow("next off keeps loop off") << true << false << "next" << false << false;
+        QTest::newRow("project navigation leaves both") << true << false << "nav" << true << false;
+        QTest::newRow("auto start leaves both") << false << true << "start" << false << true;
+    }
+    // A click on a box is stored at once, the other mode follows, and "settings.json" has it soon after.
+    void autoModes()
+    {
+        QFETCH(bool, nextBefore);
+        QFETCH(bool, loopBefore);
+        QFETCH(QString, box);
+        QFETCH(bool, nextAfter);
+        QFETCH(bool, loopAfter);
+        SettingsManager* settings = SettingsManager::Instance();
+        settings->setAutoNext(nextBefore);
+        settings->setAutoLoop(loopBefore);
+        settings->setProjectNav(true);
+        settings->setAutoStart(false);
+        ScreenControllerSettings screen;
+        ScreenWidgetSettings* view = screen.view();
+        const QMap<QString, EmbeddedCheckbox*> boxes { { "next", view->autoNextCheckbox() },
+            { "loop", view->autoLoopCheckbox() }, { "nav", view->projectNavCheckbox() },
+            { "start", view->autoStartCheckbox() } };
+        boxes.value(box)->click();
+        QCOMPARE(view->autoNextCheckbox()->isChecked(), nextAfter);
+        QCOMPARE(view->autoLoopCheckbox()->isChecked(), loopAfter);
+        QCOMPARE(settings->autoNext(), nextAfter);
+        QCOMPARE(settings->autoLoop(), loopAfter);
+        QCOMPARE(settings->projectNav(), box != "nav");
+        QCOMPARE(settings->autoStart(), box == "start");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            storedDocument("settings.json").value("auto_next").toBool(), nextAfter, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            storedDocument("settings.json").value("auto_loop").toBool(), loopAfter, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            storedDocument("settings.json").value("project_nav").toBool(), box != "nav", 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            storedDocument("settings.json").value("auto_start").toBool(), box == "start", 1000);
+    }
+
+    void fillingKeepsTheSettings_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("projectNav");
+        QTest::addColumn<bool>("autoNext");
+        QTest::addColumn<bool>("autoStart");
+        QTest::addColumn<bool>("autoLoop");
+        QTest::newRow("all off, darkest") << 5 << false << false << false << false;
+        QTest::newRow("all on but loop") << 40 << true << true << true << false;
+        QTest::newRow("loop on") << 22 << true << false << false << true;
+    }
+    // The boxes are connected before they are filled: what they write back must be what was stored.
+    void fillingKeepsTheSettings()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, projectNav);
+        QFETCH(bool, autoNext);
+        QFETCH(bool, autoStart);
+        QFETCH(bool, autoLoop);
+        SettingsManager* settings = SettingsManager::Instance();
+        settings->setLuminosity(level);
+        settings->setProjectNav(projectNav);
+        settings->setAutoNext(autoNext);
+        settings->setAutoStart(autoStart);
+        settings->setAutoLoop(autoLoop);
+        ScreenControllerSettings screen;
+        QCOMPARE(int(settings->luminosity()), level);
+        QCOMPARE(settings->projectNav(), projectNav);
+        QCOMPARE(settings->autoNext(), autoNext);
+        QCOMPARE(settings->autoStart(), autoStart);
+        QCOMPARE(settings->autoLoop(), autoLoop);
+        ScreenWidgetSettings* view = screen.view();
+        QCOMPARE(
+            view->luminositySlider()->value(), ScreenControllerSettings::backlightToPercent(quint8(level)));
+        QCOMPARE(view->projectNavCheckbox()->isChecked(), projectNav);
+        QCOMPARE(view->autoNextCheckbox()->isChecked(), autoNext);
+        QCOMPARE(view->autoStartCheckbox()->isChecked(), autoStart);
+        QCOMPARE(view->autoLoopCheckbox()->isChecked(), autoLoop);
+    }
+
+    // A validated language stores its name and leaves a single settings screen, built in it, above the
+    // menu.
+    void languageChange()
+    {
+        ValueScreenSupport::initScreens();
+        ScreenManager* screens = ScreenManager::Instance();
+        auto* menu = new ScreenControllerMenu;
+        screens->pushController(menu);
+        menu->onMenuClicked(ScreenWidgetMenu::Settings);
+        auto* settings = qobject_cast<ScreenControllerSettings*>(screens->currentController());
+        QVERIFY(settings);
+        QVERIFY(settings->view()->validateLanguageButton()->isHidden());
+        settings->view()->languageButton()->click();
+        QCOMPARE(settings->view()->languageText(), QString::fromUtf8("Français"));
+        QVERIFY(!settings->view()->validateLanguageButton()->isHidden());
+        const QPointer<ScreenControllerSettings> old(settings);
+        settings->view()->validateLanguageButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!old);
+        const auto stack = screens->controllers();
+        QCOMPARE(stack.size(), 3);
+        QCOMPARE(stack.at(1), menu);
+        auto* fresh = qobject_cast<ScreenControllerSettings*>(stack.at(2));
+        QVERIFY(fresh);
+        QCOMPARE(
+            fresh->view()->findChild<QLabel*>("labelLuminosity")->text(), QString::fromUtf8("Luminosité :"));
+        QVERIFY(fresh->view()->validateLanguageButton()->isHidden());
+        QCOMPARE(storedDocument("TranslateManager").value("language_name").toString(),
+            QString::fromUtf8("Français"));
+    }
+
+    // The failed name stays the current one (the translate manager's rule), so the message shows once
+    // and a second validate does nothing.
+    void catalogueThatWillNotLoad()
+    {
+        CantoraTranslateManager::Deinitialize();
+        BrokenCatalogueManager translations;
+        ValueScreenSupport::initScreens();
+        ScreenManager* screens = ScreenManager::Instance();
+        auto* settings = new ScreenControllerSettings;
+        screens->pushController(settings);
+        settings->view()->languageButton()->click();
+        QCOMPARE(settings->view()->languageText(), QStringLiteral("Broken"));
+        settings->view()->validateLanguageButton()->click();
+        auto* message = qobject_cast<DialogControllerMessage*>(screens->currentController());
+        QVERIFY(message);
+        QCOMPARE(
+            message->content()->messageLabel()->text(), QStringLiteral("Fail to change language to Broken"));
+        QCOMPARE(screens->controllers().size(), 3);
+        QCOMPARE(screens->controllers().at(1), settings);
+        settings->onLanguageValidate();
+        QCOMPARE(screens->controllers().size(), 3);
+        settings->view()->languageButton()->click(); // English
+        settings->view()->languageButton()->click(); // Broken again: the current one
+        QVERIFY(settings->view()->validateLanguageButton()->isHidden());
+        DialogTestSupport::deinitScreens();
+        // The manager of the table goes with this scope.
+    }
+};
+
+CANTORA_TEST_MAIN(TestScreenSettings)
+#include "tst_screensettings.moc"
