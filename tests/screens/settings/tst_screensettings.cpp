@@ -1,16 +1,22 @@
 // The settings screen: the brightness mapping and its way to the panel, the auto modes stored and
 // saved, the filling at construction, the language change and the catalogue that will not load.
+#include "ButtonControllerObject.h"
 #include "CantoraPersistence.h"
+#include "DialogControllerConfirmation.h"
+#include "DialogControllerLoading.h"
 #include "DialogControllerMessage.h"
 #include "DialogWidgetMessage.h"
 #include "EmbeddedButton.h"
 #include "EmbeddedCheckbox.h"
 #include "EmbeddedSlider.h"
+#include "EventType.h"
 #include "HardwareObjectManager.h"
 #include "HardwarePanel.h"
 #include "Platform.h"
+#include "ScreenControllerFileSelection.h"
 #include "ScreenControllerMenu.h"
 #include "ScreenControllerSettings.h"
+#include "ScreenControllerShutdown.h"
 #include "ScreenWidgetMenu.h"
 #include "ScreenWidgetSettings.h"
 #include "SettingsManager.h"
@@ -18,6 +24,8 @@
 #include "ValueScreenSupport.h"
 #include "sim/SimBacklight.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -32,6 +40,12 @@ QJsonObject storedDocument(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         return QJsonObject();
     return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QByteArray readFileRaw(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
 }
 
 QByteArray readFile(const QString& path)
@@ -53,6 +67,53 @@ public:
     }
     ~BrokenCatalogueManager() override { s_instance = nullptr; }
 };
+
+// The device's update script, standing in: it records its arguments NUL-separated, so that a name is
+// seen exactly as it was passed.
+QString installUpdateScript()
+{
+    const QString script = Platform::path(QStringLiteral("/usr/bin/apply-update.sh"));
+    QDir().mkpath(QFileInfo(script).path());
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.args.tmp\"\nmv \"$0.args.tmp\" \"$0.args\"\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return script + QStringLiteral(".args");
+}
+
+// An update file of that name on a folder of the root.
+QString updateFile(const QString& name)
+{
+    const QString folder = Platform::path(QStringLiteral("/tmp/media/stick"));
+    QDir().mkpath(folder);
+    QFile file(folder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("package");
+    return file.fileName();
+}
+
+// A long press on power, given to the top of the stack as the hardware does.
+void holdPower()
+{
+    auto* top
+        = qobject_cast<AbstractCantoraScreenController*>(ScreenManager::Instance()->currentController());
+    QVERIFY(top);
+    top->onEvent({ int(EventType::ButtonPower), int(ButtonControllerObject::LongPress) });
+}
+
+// Confirms the update question on top of the stack.
+bool confirmUpdate()
+{
+    auto* question
+        = qobject_cast<DialogControllerConfirmation*>(ScreenManager::Instance()->currentController());
+    if (!question)
+        return false;
+    question->content()->clickOption(DialogWidgetConfirmation::Validate);
+    return true;
+}
 } // namespace
 
 class TestScreenSettings : public QObject
@@ -68,6 +129,7 @@ private slots:
         if (!TranslateManager::ConstInstance())
             CantoraTranslateManager::Initialize(nullptr);
         TranslateManager::Instance()->setLanguage(QStringLiteral("English"), false);
+        AbstractCantoraScreenController::setSystemUpdateStarted(false);
     }
 
     void brightnessMapping_data()
@@ -217,6 +279,132 @@ private slots:
         QCOMPARE(view->autoNextCheckbox()->isChecked(), autoNext);
         QCOMPARE(view->autoStartCheckbox()->isChecked(), autoStart);
         QCOMPARE(view->autoLoopCheckbox()->isChecked(), autoLoop);
+    }
+
+    // The picker looks for update files on every storage and starts afresh each time.
+    void updatePicker()
+    {
+        ValueScreenSupport::initScreens();
+        auto* settings = new ScreenControllerSettings;
+        ScreenManager::Instance()->pushController(settings);
+        settings->view()->updateButton()->click();
+        auto* picker
+            = qobject_cast<ScreenControllerFileSelection*>(ScreenManager::Instance()->currentController());
+        QVERIFY(picker);
+        QCOMPARE(picker->parent(), settings);
+    }
+
+    void removedUpdateFile()
+    {
+        ValueScreenSupport::initScreens();
+        auto* settings = new ScreenControllerSettings;
+        ScreenManager::Instance()->pushController(settings);
+        const QString path = updateFile(QStringLiteral("gone.cantora.update"));
+        QVERIFY(QFile::remove(path));
+        settings->onUpdateFileSelected(path);
+        auto* message
+            = qobject_cast<DialogControllerMessage*>(ScreenManager::Instance()->currentController());
+        QVERIFY(message);
+        QCOMPARE(
+            message->content()->messageLabel()->text(), QStringLiteral("File %0 does not exist.").arg(path));
+        QVERIFY(!settings->updateStarted());
+    }
+
+    void updateScriptArgument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("screenGone");
+        QTest::newRow("space") << "a b.cantora.update" << false;
+        QTest::newRow("command separator") << "x;reboot #.cantora.update" << false;
+        QTest::newRow("command substitution") << "$(touch pwned).cantora.update" << true;
+        QTest::newRow("quotes and percent") << "'q\"%1.cantora.update" << false;
+        QTest::newRow("option-like") << "-rf.cantora.update" << false;
+        QTest::newRow("line feed") << "two\nlines.cantora.update" << false;
+    }
+    // The script gets the path as its one argument, unchanged, once the loading dialog has been up for
+    // its time, even when the screen has gone by then; the dialog stays and power no longer shuts down.
+    void updateScriptArgument()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, screenGone);
+        const QString args = installUpdateScript();
+        QVERIFY(!args.isEmpty());
+        const QString path = updateFile(name);
+        QVERIFY(!path.isEmpty());
+        ValueScreenSupport::initScreens();
+        ScreenManager* screens = ScreenManager::Instance();
+        auto* settings = new ScreenControllerSettings;
+        screens->pushController(settings);
+        settings->onUpdateFileSelected(path);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(confirmUpdate());
+        QVERIFY(settings->updateStarted());
+        QVERIFY(qobject_cast<DialogControllerLoading*>(screens->currentController()));
+        // Power is held back whatever is on top: here the loading dialog.
+        holdPower();
+        QVERIFY(qobject_cast<DialogControllerLoading*>(screens->currentController()));
+        if (screenGone)
+            DialogTestSupport::deinitScreens();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(args), 10000);
+        QVERIFY(clock.elapsed() >= ScreenControllerSettings::UpdateDelayMs * 95 / 100);
+        QCOMPARE(readFileRaw(args), path.toUtf8() + '\0');
+        if (!screenGone)
+            QVERIFY(qobject_cast<DialogControllerLoading*>(screens->currentController()));
+        QVERIFY(!QFile::exists(QStringLiteral("pwned")));
+        QVERIFY(!QFile::exists(Platform::path(QStringLiteral("/tmp/media/stick/pwned"))));
+        QVERIFY(AbstractCantoraScreenController::systemUpdateStarted());
+        QFile::remove(args);
+        QFile::remove(path);
+    }
+
+    void updateScriptThatWillNotStart_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("screenGone");
+        QTest::newRow("no script") << false << false;
+        QTest::newRow("not executable") << true << false;
+        QTest::newRow("no script, screen gone") << false << true;
+    }
+    // Nothing would ever end the update: the device is given back, with a message.
+    void updateScriptThatWillNotStart()
+    {
+        QFETCH(bool, present);
+        QFETCH(bool, screenGone);
+        const QString script = Platform::path(QStringLiteral("/usr/bin/apply-update.sh"));
+        installUpdateScript();
+        if (present)
+            QVERIFY(QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        else
+            QVERIFY(QFile::remove(script));
+        const QString path = updateFile(QStringLiteral("u.cantora.update"));
+        ValueScreenSupport::initScreens();
+        ScreenManager* screens = ScreenManager::Instance();
+        auto* settings = new ScreenControllerSettings;
+        const QPointer<ScreenControllerSettings> guard(settings);
+        screens->pushController(settings);
+        settings->onUpdateFileSelected(path);
+        QVERIFY(confirmUpdate());
+        if (screenGone) {
+            screens->removeController(screens->currentController());
+            screens->removeController(settings);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!guard);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!AbstractCantoraScreenController::systemUpdateStarted(), 10000);
+        auto* message = qobject_cast<DialogControllerMessage*>(screens->currentController());
+        QVERIFY(message);
+        QCOMPARE(
+            message->content()->messageLabel()->text(), QStringLiteral("Fail to start the system update"));
+        if (!screenGone) {
+            QCOMPARE(screens->controllers().at(screens->controllers().size() - 2), settings);
+            QVERIFY(!settings->updateStarted());
+        }
+        if (screenGone)
+            return;
+        screens->removeController(message);
+        holdPower();
+        QVERIFY(qobject_cast<ScreenControllerShutdown*>(screens->currentController()));
     }
 
     // A validated language stores its name and leaves a single settings screen, built in it, above the
