@@ -77,7 +77,11 @@ QString installUpdateScript()
     QFile file(script);
     if (!file.open(QIODevice::WriteOnly))
         return QString();
-    file.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.args.tmp\"\nmv \"$0.args.tmp\" \"$0.args\"\n");
+    // It also keeps the settings as they were stored when it started.
+    const QString settings = Persistence::ConstInstance()->appFilePath(QStringLiteral("settings.json"));
+    file.write("#!/bin/sh\ncp \"" + settings.toUtf8()
+        + "\" \"$0.settings\"\n"
+          "printf '%s\\0' \"$@\" > \"$0.args.tmp\"\nmv \"$0.args.tmp\" \"$0.args\"\n");
     file.close();
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     return script + QStringLiteral(".args");
@@ -335,6 +339,8 @@ private slots:
         ScreenManager* screens = ScreenManager::Instance();
         auto* settings = new ScreenControllerSettings;
         screens->pushController(settings);
+        SettingsManager::Instance()->setLuminosity(40);
+        settings->view()->luminositySlider()->setValue(50); // changed just before the update
         settings->onUpdateFileSelected(path);
         QElapsedTimer clock;
         clock.start();
@@ -349,6 +355,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(args), 10000);
         QVERIFY(clock.elapsed() >= ScreenControllerSettings::UpdateDelayMs * 95 / 100);
         QCOMPARE(readFileRaw(args), path.toUtf8() + '\0');
+        QFile stored(Platform::path(QStringLiteral("/usr/bin/apply-update.sh.settings")));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(stored.readAll()).object().value("luminosity").toInt(), 23);
         if (!screenGone)
             QVERIFY(qobject_cast<DialogControllerLoading*>(screens->currentController()));
         QVERIFY(!QFile::exists(QStringLiteral("pwned")));
