@@ -17,9 +17,12 @@
 #include "ScreenControllerMenu.h"
 #include "ScreenControllerSettings.h"
 #include "ScreenControllerShutdown.h"
+#include "ScreenWidgetFileSelection.h"
 #include "ScreenWidgetMenu.h"
 #include "ScreenWidgetSettings.h"
 #include "SettingsManager.h"
+#include "StorageEntryWidget.h"
+#include "StorageNavigationWidget.h"
 #include "TestMain.h"
 #include "ValueScreenSupport.h"
 #include "sim/SimBacklight.h"
@@ -296,6 +299,20 @@ private slots:
             = qobject_cast<ScreenControllerFileSelection*>(ScreenManager::Instance()->currentController());
         QVERIFY(picker);
         QCOMPARE(picker->parent(), settings);
+        // Only update files are listed, whatever the case of their name.
+        updateFile(QStringLiteral("lower.cantora.update"));
+        updateFile(QStringLiteral("UPPER.CANTORA.UPDATE"));
+        updateFile(QStringLiteral("other.update"));
+        updateFile(QStringLiteral("song.wav"));
+        StorageNavigationWidget* navigation = picker->view()->navigation();
+        navigation->setStorage(Platform::path(QStringLiteral("/tmp/media/stick")), QStringLiteral("stick"));
+        navigation->refresh();
+        QStringList names;
+        for (const StorageEntryWidget* entry : navigation->entries())
+            names << entry->text();
+        names.sort();
+        QCOMPARE(names, (QStringList { "UPPER.CANTORA.UPDATE", "lower.cantora.update" }));
+        QVERIFY(!picker->view()->storageButtons().isEmpty());
     }
 
     void removedUpdateFile()
