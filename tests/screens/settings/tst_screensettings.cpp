@@ -433,6 +433,45 @@ private slots:
         QVERIFY(qobject_cast<ScreenControllerShutdown*>(screens->currentController()));
     }
 
+    // The button walks the whole table and comes back; validate shows only for another language.
+    void languageButtonCycles()
+    {
+        ScreenControllerSettings screen;
+        ScreenWidgetSettings* view = screen.view();
+        const QStringList names = TranslateManager::ConstInstance()->languageNames();
+        QCOMPARE(names.size(), 13);
+        for (int i = 1; i <= names.size(); ++i) {
+            view->languageButton()->click();
+            QCOMPARE(view->languageText(), names.value(i % names.size()));
+            QCOMPARE(view->validateLanguageButton()->isHidden(), i == names.size());
+        }
+        ValueScreenSupport::initScreens();
+        const int depth = ScreenManager::Instance()->controllers().size();
+        screen.onLanguageValidate(); // the shown language is the current one
+        QCOMPARE(ScreenManager::Instance()->controllers().size(), depth);
+        QCOMPARE(TranslateManager::ConstInstance()->currentLanguageName(), QStringLiteral("English"));
+    }
+
+    // The wheel order, the bars, and the menu button closing the screen.
+    void wheelOrderAndMenuButton()
+    {
+        CantoraTopBar* bar = ValueScreenSupport::initScreens();
+        ScreenManager* screens = ScreenManager::Instance();
+        auto* settings = new ScreenControllerSettings;
+        screens->pushController(settings);
+        ScreenWidgetSettings* view = settings->view();
+        const QList<InteractiveWidget*> expected { view->languageButton(), view->validateLanguageButton(),
+            view->luminositySlider(), view->projectNavCheckbox(), view->autoStartCheckbox(),
+            view->autoNextCheckbox(), view->autoLoopCheckbox(), view->updateButton() };
+        QCOMPARE(view->interactiveWidgets(), expected);
+        QCOMPARE(bar->title(), QStringLiteral("SETTINGS"));
+        const QPointer<ScreenControllerSettings> guard(settings);
+        settings->onEvent({ int(EventType::MenuClicked) });
+        QVERIFY(screens->currentController() != settings);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+    }
+
     // A validated language stores its name and leaves a single settings screen, built in it, above the
     // menu.
     void languageChange()
