@@ -383,4 +383,31 @@ Warning: Enabling phantom power may damage equipment that is not compatible.</tr
         <translation>MENU</translation>
     </message>
 </context>
+<context>
+    <name>ScreenWidgetSettings</name>
+    <message>
+        <source>Luminosité :</source>
+        <translation>Brightness :</translation>
+    </message>
+    <message>
+        <source>Navigation projet :</source>
+        <translation>Project navigation :</translation>
+    </message>
+    <message>
+        <source>Auto Loop :</source>
+        <translation>Auto loop :</translation>
+    </message>
+    <message>
+        <source>%0 %</source>
+        <translation>%0%</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControllerSettings</name>
+    <message>
+        <source>Would you like to update the system with the file %0 ?WARNING : changes not saved will be lost.</source>
+        <translation>Would you like to update the system with the file %0 ?
+WARNING : changes not saved will be lost.</translation>
+    </message>
+</context>
 </TS>

@@ -8,10 +8,9 @@
 #include "Project.h"
 #include "ProjectManager.h"
 #include "ScreenControllerMenu.h"
-#include "ScreenManager.h"
-#include "SettingsManager.h"
 #include "ScreenControllerShutdown.h"
 #include "ScreenManager.h"
+#include "SettingsManager.h"
 #include "TranslateManager.h"
 
 #include <QDebug>
@@ -431,10 +430,25 @@ void AbstractCantoraScreenController::showMenu()
         screens->pushController(new ScreenControllerMenu(this));
 }
 
+namespace {
+bool s_systemUpdateStarted = false;
+} // namespace
+
+bool AbstractCantoraScreenController::systemUpdateStarted()
+{
+    return s_systemUpdateStarted;
+}
+
+void AbstractCantoraScreenController::setSystemUpdateStarted(bool started)
+{
+    s_systemUpdateStarted = started;
+}
+
 void AbstractCantoraScreenController::showShutdown()
 {
     ScreenManager* screens = ScreenManager::Instance();
-    if (!screens || qobject_cast<ScreenControllerShutdown*>(screens->currentController()))
+    if (!screens || s_systemUpdateStarted
+        || qobject_cast<ScreenControllerShutdown*>(screens->currentController()))
         return;
     screens->pushController(new ScreenControllerShutdown());
 }

@@ -86,6 +86,11 @@ public:
     static int eventType(const QVariantList& event);
     static int eventGesture(const QVariantList& event, int index);
 
+    // Application-wide: once a system update has been handed to the device, nothing may power it
+    // off, whichever screen or dialog is on top.
+    static bool systemUpdateStarted();
+    static void setSystemUpdateStarted(bool started);
+
     // The save workflow's state (the workflow itself drives it).
     bool isSaveWorkflowRunning() const { return m_saveWorkflowRunning; }
 

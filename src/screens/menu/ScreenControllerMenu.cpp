@@ -5,6 +5,7 @@
 #include "ScreenControllerAudioSettings.h"
 #include "ScreenControllerInfo.h"
 #include "ScreenControllerLevels.h"
+#include "ScreenControllerSettings.h"
 #include "ScreenControllerShutdown.h"
 #include "ScreenControllerStem.h"
 #include "ScreenControllerStorage.h"
@@ -81,6 +82,8 @@ AbstractScreenController* ScreenControllerMenu::makeEntryScreen(int id)
         return new ScreenControllerStorage(this);
     case ScreenWidgetMenu::AudioSettings:
         return new ScreenControllerAudioSettings(this);
+    case ScreenWidgetMenu::Settings:
+        return new ScreenControllerSettings(this);
     case ScreenWidgetMenu::Shutdown:
         return new ScreenControllerShutdown(this);
     case ScreenWidgetMenu::Stem:
@@ -90,7 +93,6 @@ AbstractScreenController* ScreenControllerMenu::makeEntryScreen(int id)
     case ScreenWidgetMenu::Info:
         return new ScreenControllerInfo(this);
     case ScreenWidgetMenu::TrackMixer:
-    case ScreenWidgetMenu::Settings:
     case ScreenWidgetMenu::Open: // the project list
     default:
         return nullptr;

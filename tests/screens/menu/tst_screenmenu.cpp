@@ -190,6 +190,7 @@ private slots:
                                        << true;
         QTest::newRow("about") << int(ScreenWidgetMenu::Info) << "ScreenControllerInfo" << true;
         QTest::newRow("IA Stem") << int(ScreenWidgetMenu::Stem) << "ScreenControllerStem" << true;
+        QTest::newRow("Settings") << int(ScreenWidgetMenu::Settings) << "ScreenControllerSettings" << true;
         QTest::newRow("Shutdown") << int(ScreenWidgetMenu::Shutdown) << "ScreenControllerShutdown" << false;
         QTest::newRow("display test, by its identifier only") << int(ScreenWidgetMenu::Test)
                                                               << "ScreenControllerTest" << false;
