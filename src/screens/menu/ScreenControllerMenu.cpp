@@ -2,6 +2,7 @@
 
 #include "EventType.h"
 #include "ProjectManager.h"
+#include "ScreenControllerTrackMixer.h"
 #include "ScreenManager.h"
 
 #include <QDebug>
@@ -69,6 +70,7 @@ AbstractScreenController* ScreenControllerMenu::makeEntryScreen(int id)
     case ScreenWidgetMenu::Open: // the project list
     case ScreenWidgetMenu::Test: // the display test
     case ScreenWidgetMenu::TrackMixer:
+        return new ScreenControllerTrackMixer(this);
     case ScreenWidgetMenu::Storage:
     case ScreenWidgetMenu::AudioSettings:
     case ScreenWidgetMenu::Settings:
