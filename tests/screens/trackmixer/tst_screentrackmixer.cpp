@@ -11,6 +11,7 @@
 #include "EventType.h"
 #include "LogCapture.h"
 #include "PauseGate.h"
+#include "ScreenControllerMenu.h"
 #include "ScreenControllerTrackMixer.h"
 #include "ScreenWidgetTrackMixer.h"
 #include "StemTestSupport.h"
@@ -336,6 +337,22 @@ private slots:
         QVERIFY(loading.isNull());
         if (wholeManager)
             DialogTestSupport::initScreens();
+    }
+
+    // The menu's entry opens the mixer above the menu, as its child; the menu button goes back to it.
+    void openedFromTheMenu()
+    {
+        auto* menu = new ScreenControllerMenu;
+        ScreenManager::Instance()->pushController(menu);
+        menu->onMenuClicked(ScreenWidgetMenu::TrackMixer);
+        QPointer<ScreenControllerTrackMixer> screen
+            = qobject_cast<ScreenControllerTrackMixer*>(ScreenManager::Instance()->currentController());
+        QVERIFY(screen);
+        QCOMPARE(screen->parent(), menu);
+        screen->onEvent({ int(EventType::MenuClicked) });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(ScreenManager::Instance()->currentController(), menu);
+        QVERIFY(screen.isNull() || !ScreenManager::Instance()->controllers().contains(screen.data()));
     }
 
     void picture()
