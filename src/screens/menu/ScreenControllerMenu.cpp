@@ -11,6 +11,7 @@
 #include "ScreenControllerStorage.h"
 #include "ScreenControllerTempoAndPitch.h"
 #include "ScreenControllerTest.h"
+#include "ScreenControllerTrackMixer.h"
 #include "ScreenManager.h"
 
 #include <QDebug>
@@ -78,6 +79,8 @@ AbstractScreenController* ScreenControllerMenu::makeEntryScreen(int id)
         return new ScreenControllerLevels(this);
     case ScreenWidgetMenu::Test: // the display test: no entry carries it, only this identifier
         return new ScreenControllerTest(this);
+    case ScreenWidgetMenu::TrackMixer:
+        return new ScreenControllerTrackMixer(this);
     case ScreenWidgetMenu::Storage:
         return new ScreenControllerStorage(this);
     case ScreenWidgetMenu::AudioSettings:
@@ -92,7 +95,6 @@ AbstractScreenController* ScreenControllerMenu::makeEntryScreen(int id)
         return new ScreenControllerTempoAndPitch(this);
     case ScreenWidgetMenu::Info:
         return new ScreenControllerInfo(this);
-    case ScreenWidgetMenu::TrackMixer:
     case ScreenWidgetMenu::Open: // the project list
     default:
         return nullptr;

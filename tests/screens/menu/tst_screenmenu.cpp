@@ -191,6 +191,7 @@ private slots:
         QTest::newRow("about") << int(ScreenWidgetMenu::Info) << "ScreenControllerInfo" << true;
         QTest::newRow("IA Stem") << int(ScreenWidgetMenu::Stem) << "ScreenControllerStem" << true;
         QTest::newRow("Settings") << int(ScreenWidgetMenu::Settings) << "ScreenControllerSettings" << true;
+        QTest::newRow("Track mixer") << int(ScreenWidgetMenu::TrackMixer) << "ScreenControllerTrackMixer" << true;
         QTest::newRow("Shutdown") << int(ScreenWidgetMenu::Shutdown) << "ScreenControllerShutdown" << false;
         QTest::newRow("display test, by its identifier only") << int(ScreenWidgetMenu::Test)
                                                               << "ScreenControllerTest" << false;
