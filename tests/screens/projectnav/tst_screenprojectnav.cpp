@@ -267,6 +267,23 @@ private slots:
         QCOMPARE(ScreenManager::Instance()->currentController(), m_screen);
     }
 
+    // Start/stop leaves the timer running under the workflow: once the work is saved (the workflow's
+    // message still shown), its expiry opens the focused project without a second save question.
+    void timerUnderTheWorkflowOpensOnceSaved()
+    {
+        const QList<QUuid> ids = storeProjects(3, 0);
+        ProjectManager::Instance()->currentProject()->setName(QStringLiteral("Edited"));
+        auto* nav = new ScreenControllerProjectNav(0);
+        ScreenManager::Instance()->pushController(nav);
+        nav->onEvent({ EventType::ButtonStartStop, Short });
+        QCOMPARE(ScreenManager::Instance()->currentController(), nav);
+        QVERIFY(nav->confirmTimer()->isActive());
+        QVERIFY(ProjectManager::Instance()->saveProject(true));
+        QVERIFY(!nav->needsSave(AbstractCantoraScreenController::SwitchProject));
+        QTRY_VERIFY_WITH_TIMEOUT(currentId() == ids.at(1), 10000);
+        QCOMPARE(ScreenManager::Instance()->currentController(), m_screen);
+    }
+
     void push_data()
     {
         QTest::addColumn<bool>("setting");
