@@ -410,4 +410,11 @@ Warning: Enabling phantom power may damage equipment that is not compatible.</tr
 WARNING : changes not saved will be lost.</translation>
     </message>
 </context>
+<context>
+    <name>ScreenWidgetProjectNav</name>
+    <message>
+        <source>SÉLECTION PROJET</source>
+        <translation>PROJECT SELECTION</translation>
+    </message>
+</context>
 </TS>

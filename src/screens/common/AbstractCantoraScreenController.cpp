@@ -8,6 +8,7 @@
 #include "Project.h"
 #include "ProjectManager.h"
 #include "ScreenControllerMenu.h"
+#include "ScreenControllerProjectNav.h"
 #include "ScreenControllerShutdown.h"
 #include "ScreenManager.h"
 #include "SettingsManager.h"
@@ -455,6 +456,9 @@ void AbstractCantoraScreenController::showShutdown()
 
 void AbstractCantoraScreenController::showProjectNavScreen(bool next)
 {
-    // The project navigation screen is pushed here (not over itself) once it exists.
-    Q_UNUSED(next)
+    ScreenManager* screens = ScreenManager::Instance();
+    // Next and previous on the navigation screen move its focus; they never stack a second one.
+    if (!screens || qobject_cast<ScreenControllerProjectNav*>(screens->currentController()))
+        return;
+    screens->pushController(new ScreenControllerProjectNav(next ? 0 : 1, nullptr));
 }
