@@ -40,7 +40,8 @@ public:
         PreviousProject = 2,
         NewProject = 3,
         OpenProject = 4,
-        SwitchProject = 5
+        SwitchProject = 5,
+        RemoteMode = 6
     };
     Q_ENUM(NextAction)
 
