@@ -68,13 +68,24 @@ differ() {
 # the release, and a wheel step before it would find nothing selected.
 tap() {
   local line="Simulator event [$2, 1]" before
-  before=$(s log | grep -cF -- "$line")
-  s hold "$1" 100 || return 1
-  for _ in $(seq 100); do [ "$(s log | grep -cF -- "$line")" -gt "$before" ] && return 0; sleep 0.05; done
+  before=$(count "$line")
+  s hold "$1" 100 && more "$line" "$before" 5000
+}
+# How many log lines hold TEXT; waiting (up to MS) for more of them than BEFORE.
+count() { s log | grep -cF -- "$1"; }
+more() {
+  for _ in $(seq $(( $3 / 50 ))); do [ "$(count "$1")" -gt "$2" ] && return 0; sleep 0.05; done
   return 1
 }
 valid() { tap valid 8; }
 next() { tap button_next 6; }
+# The centre "X Y" of the red button in a panel screenshot (the progress page's Cancel): the layout
+# follows the length of the song's path, which is the run's folder.
+red_button() {
+  convert "$1" -alpha off -fill black -fuzz 10% +opaque 'srgb(217,48,37)' -fill white \
+    -opaque 'srgb(217,48,37)' -format '%@' info: 2>/dev/null \
+    | awk -F'[x+]' '$1 > 50 && $2 > 30 { print $3 + int($1 / 2), $4 + int($2 / 2) }'
+}
 shot() { s screenshot "$shots/$1.png" || fail "screenshot $1"; }
 # The menu from any screen with the top bar, then an entry of its grid.
 open_menu_entry() {
@@ -119,13 +130,14 @@ shot 02-stem-confirmation
   || fail "no confirmation over the stem screen"
 next || fail "confirm"
 s expect-log "Progression 0.4" 10000 || fail "the screen never got 40 %"
-s wait 300
+s wait 500
 shot 03-stem-progress-40
 [ "$(differ "$shots/03-stem-progress-40.png" "$shots/01-stem-files.png" 1280 380 0 60)" -gt 20000 ] \
   || fail "the progress page is not shown"
 s log | grep -q "Progression 0.12" || fail "12 % was not reported first"
 touch "$release"
-s expect-log "onDockerRunFinished(int, QProcess::ExitStatus) 0" 10000 || fail "the run did not end"
+# The stand-in ends a run whose arguments differ from the expected ones with 125: 0 says they matched.
+s expect-log "onDockerRunFinished(int, QProcess::ExitStatus) 0" 10000 || fail "the run did not end with 0"
 s wait 700
 shot 04-stem-success
 expect_calls || fail "the tool's calls are not the removal, the run, the removal"
@@ -151,10 +163,13 @@ for _ in $(seq 100); do [ -s "$tool.run.pid" ] && break; sleep 0.05; done
 sleeper=$(cat "$tool.run.pid")
 s wait 500
 shot 07-stem-hanging
-s touch 640 390 && s wait 500 || fail "cancel"
+cancel=$(red_button "$shots/07-stem-hanging.png")
+[ -n "$cancel" ] || fail "no Cancel button on the progress page"
+s touch $cancel && s wait 500 || fail "cancel"
 shot 08-stem-cancel-confirmation
+ended=$(count "onDockerRunFinished")
 next || fail "confirm the cancel"
-s expect-log "onDockerRunFinished" 10000 || fail "the hanging run was not ended"
+more "onDockerRunFinished" "$ended" 10000 || fail "the hanging run was not ended"
 s wait 700
 shot 09-stem-cancelled
 expect_calls || fail "the cancel's calls are not the removal, the run, the removal"
