@@ -31,6 +31,11 @@ int s_remoteScriptExitWaitMs = 10000;
 
 // Past its bound a script counts as hung: the device goes on without it (the process object cannot
 // outlive the menu), and the kill is ours, not left to the process object's destructor.
+void logScriptEnd(const QString& argument, int exitCode)
+{
+    qInfo().noquote() << "Storage script" << argument << "ended with code" << exitCode;
+}
+
 void stopHungScript(QProcess* process)
 {
     process->kill();
@@ -305,6 +310,7 @@ void ScreenControllerMenu::runRemoteScript(
     m_remoteScript = process;
     connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
         [this, process, done](int exitCode) {
+            logScriptEnd(process->arguments().value(0), exitCode);
             if (m_remoteScript == process)
                 m_remoteScript = nullptr;
             (this->*done)(exitCode);
@@ -366,7 +372,7 @@ void ScreenControllerMenu::finishRemoteModeAtExit()
             return;
         }
         const int exitCode = running->exitCode();
-        qInfo().noquote() << Q_FUNC_INFO << "Storage script" << argument << "ended with code" << exitCode;
+        logScriptEnd(argument, exitCode);
         storageOut = m_remoteState == RemoteStopping ? exitCode != 0 : exitCode == 0;
     }
     m_remoteState = RemoteOff;
@@ -386,7 +392,7 @@ void ScreenControllerMenu::finishRemoteModeAtExit()
         stopHungScript(&off);
         return;
     }
-    qInfo().noquote() << Q_FUNC_INFO << "Storage script off ended with code" << off.exitCode();
+    logScriptEnd(QStringLiteral("off"), off.exitCode());
     if (off.exitCode() != 0)
         qWarning().noquote() << Q_FUNC_INFO << "The storage stays with the computer";
 }
