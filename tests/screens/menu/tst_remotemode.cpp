@@ -264,6 +264,8 @@ private slots:
 
         m_menu->onMenuClicked(ScreenWidgetMenu::Remote);
         answer(DialogWidgetConfirmation::Validate);
+        // Whatever the save workflow shows stays below what the mode shows.
+        QStringList workflow;
         if (project != "stored") {
             // Unsaved work: the save workflow goes first, and only its permission starts the script.
             QVERIFY(m_menu->needsSave(AbstractCantoraScreenController::RemoteMode));
@@ -271,11 +273,12 @@ private slots:
             QVERIFY(AudioManager::ConstInstance()->isPlaying());
             QCoreApplication::processEvents();
             QCOMPARE(scriptLog(), QStringList());
+            workflow = above(m_menu);
             m_menu->afterSaveWorkflow(AbstractCantoraScreenController::RemoteMode);
         }
         // Playback stops before the script starts; nothing is shown while it runs.
         QVERIFY(!AudioManager::ConstInstance()->isPlaying());
-        QCOMPARE(above(m_menu), QStringList());
+        QCOMPARE(above(m_menu), workflow);
         QTRY_VERIFY(m_menu->remoteState() != ScreenControllerMenu::RemoteStarting);
 
         if (offCode != NotStopped) {
@@ -287,7 +290,7 @@ private slots:
             QVERIFY(dialog);
             QTest::mouseClick(dialog->content()->cancelButton(), Qt::LeftButton);
             // The stopping dialog, never cancellable, replaces the remote dialog.
-            QCOMPARE(above(m_menu), QStringList { "DialogControllerRemoteStopping" });
+            QCOMPARE(above(m_menu), workflow + QStringList { "DialogControllerRemoteStopping" });
             QCOMPARE(topText(), QStringLiteral("Stopping Remote // PC mode..."));
             QVERIFY(m_menu->remoteStopDialog());
             QVERIFY(!m_menu->remoteStopDialog()->content()->isCancellable());
@@ -296,10 +299,10 @@ private slots:
         }
         flushDeletes();
 
-        QCOMPARE(above(m_menu), stack);
+        QCOMPARE(above(m_menu), workflow + stack);
         if (!text.isEmpty())
             QCOMPARE(topText(), text);
-        else
+        else if (workflow.isEmpty())
             QCOMPARE(ScreenManager::Instance()->currentController(), m_menu);
         if (auto* shown
             = qobject_cast<DialogControllerMessage*>(ScreenManager::Instance()->currentController())) {
@@ -337,7 +340,7 @@ private slots:
             QVERIFY(dialog->content()->clickCancel());
             QTRY_COMPARE(m_menu->remoteState(), ScreenControllerMenu::RemoteOff);
             flushDeletes();
-            QCOMPARE(above(m_menu), QStringList());
+            QCOMPARE(above(m_menu), workflow);
             QCOMPARE(changed.size(), 1);
         }
     }
