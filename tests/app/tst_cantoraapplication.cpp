@@ -203,6 +203,24 @@ private slots:
         QVERIFY(top->isSaveButtonVisible());
     }
 
+    // What the screens open from the compiled-in resources is there once the application has started,
+    // with no test having loaded it first.
+    void compiledInResourcesAreLoaded_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("qwerty keyboard") << QStringLiteral(":/Keyboards/QwertyKeyboard.json");
+        QTest::newRow("azerty keyboard") << QStringLiteral(":/Keyboards/AzertyKeyboard.json");
+        QTest::newRow("backspace key") << QStringLiteral(":/icons/backspace.svg");
+        QTest::newRow("folder row") << QStringLiteral(":/icons/folder-icon.svg");
+    }
+
+    void compiledInResourcesAreLoaded()
+    {
+        QFETCH(QString, path);
+        CantoraApplication::Initialize(nullptr);
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+    }
+
     void withoutPanelItStartsAndSaysNothing()
     {
         // A registry made first, which the application then keeps, and in which the panel never stays.

@@ -3,17 +3,13 @@
 #include "AbstractTrack.h"
 #include "AudioManager.h"
 #include "EventManager.h"
-#include "PauseGate.h"
 #include "SimulatorPlatform.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QKeyEvent>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QWheelEvent>
-
-#include <unistd.h>
 
 namespace {
 
@@ -57,10 +53,6 @@ QString describe(const QVariantList& list)
 SimulatorHooks::SimulatorHooks(SimulatorPlatform* platform)
     : m_platform(platform)
 {
-    if (platform->m_control >= 0) {
-        m_notifier = new QSocketNotifier(platform->m_control, QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &SimulatorHooks::onControlReadable);
-    }
     qApp->installEventFilter(this);
     if (const EventManager* bus = EventManager::ConstInstance()) {
         connect(bus, &EventManager::eventTrigged, this,
@@ -72,6 +64,7 @@ SimulatorHooks::SimulatorHooks(SimulatorPlatform* platform)
     m_loadWatch = new QTimer(this);
     connect(m_loadWatch, &QTimer::timeout, this, &SimulatorHooks::checkTracksLoaded);
     m_loadWatch->start(5);
+    platform->setHooks(this);
 }
 
 void SimulatorHooks::checkTracksLoaded()
@@ -101,26 +94,15 @@ void SimulatorHooks::checkTracksLoaded()
 
 SimulatorHooks::~SimulatorHooks()
 {
+    m_platform->setHooks(nullptr);
     if (qApp)
         qApp->removeEventFilter(this);
 }
 
-void SimulatorHooks::onControlReadable()
+void SimulatorHooks::runQueued()
 {
-    char buffer[512];
-    for (;;) {
-        const ssize_t n = ::read(m_platform->m_control, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        m_pending.append(buffer, int(n));
-    }
-    int end;
-    while ((end = m_pending.indexOf('\n')) >= 0) {
-        const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
-        m_pending.remove(0, end + 1);
-        if (!line.isEmpty())
-            runCommand(line);
-    }
+    for (const QString& line : m_platform->takeQueued())
+        runCommand(line);
 }
 
 void SimulatorHooks::runCommand(const QString& line)
@@ -133,14 +115,6 @@ void SimulatorHooks::runCommand(const QString& line)
     } else if (ok && command == QLatin1String("wheel")) {
         const int steps = words.at(1).toInt(&ok);
         ok = ok && m_platform->wheel(steps);
-    } else if (ok && command == QLatin1String("pause")) {
-        // Holds the long work (loads, exports, copies, mixes) at its next step, or lets it go on.
-        if (words.at(1) == QLatin1String("close"))
-            PauseGate::Close();
-        else if (words.at(1) == QLatin1String("open"))
-            PauseGate::Open();
-        else
-            ok = false;
     } else if (ok && command == QLatin1String("exit")) {
         const int code = words.at(1).toInt(&ok);
         if (ok)

@@ -2,6 +2,7 @@
 
 #include "CantoraHardwareFactory.h"
 #include "HardwareBackends.h"
+#include "PauseGate.h"
 #include "Platform.h"
 #include "SimulatorHooks.h"
 #include "ThemeResources.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,15 +44,101 @@ SimulatorPlatform::SimulatorPlatform()
         return;
     }
     m_control = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (m_control < 0)
+    if (m_control < 0) {
         qWarning() << Q_FUNC_INFO << "Simulator: cannot open the control FIFO" << path << strerror(errno);
+        return;
+    }
+    if (::pipe2(m_wake, O_CLOEXEC) != 0) {
+        qWarning() << Q_FUNC_INFO << "Simulator: cannot make the reader's wake pipe" << strerror(errno);
+        return;
+    }
+    m_reader = std::thread([this] { readControl(); });
 }
 
 SimulatorPlatform::~SimulatorPlatform()
 {
+    if (m_reader.joinable()) {
+        const char stop = 0;
+        while (::write(m_wake[1], &stop, 1) < 0 && errno == EINTR) { }
+        m_reader.join();
+    }
+    for (int fd : m_wake) {
+        if (fd >= 0)
+            ::close(fd);
+    }
     if (m_control >= 0)
         ::close(m_control);
     QFile::remove(controlPath());
+}
+
+void SimulatorPlatform::readControl()
+{
+    QByteArray pending;
+    for (;;) {
+        pollfd fds[2] = { { m_control, POLLIN, 0 }, { m_wake[0], POLLIN, 0 } };
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            qWarning() << Q_FUNC_INFO << "Simulator: the control FIFO cannot be watched" << strerror(errno);
+            return;
+        }
+        if (fds[1].revents != 0)
+            return;
+        char buffer[512];
+        for (;;) {
+            const ssize_t n = ::read(m_control, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            pending.append(buffer, int(n));
+        }
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            if (!line.isEmpty())
+                takeLine(line);
+        }
+    }
+}
+
+void SimulatorPlatform::takeLine(const QString& line)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.value(0) == QLatin1String("pause")) {
+        // Holds the long work (loads, exports, copies, mixes) at its next step, or lets it go on.
+        const QString how = words.size() == 2 ? words.at(1) : QString();
+        if (how == QLatin1String("close"))
+            PauseGate::Close();
+        else if (how == QLatin1String("open"))
+            PauseGate::Open();
+        if (how == QLatin1String("close") || how == QLatin1String("open"))
+            qInfo().noquote() << "Simulator command" << line;
+        else
+            qWarning().noquote() << "Simulator command refused:" << line;
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queued.append(line);
+    // Under the lock: the hooks cannot go away meanwhile, and a call queued to them is dropped by Qt if
+    // they go before it runs (the next pass's hooks take the line then).
+    if (m_hooks)
+        QMetaObject::invokeMethod(m_hooks, &SimulatorHooks::runQueued, Qt::QueuedConnection);
+}
+
+void SimulatorPlatform::setHooks(SimulatorHooks* hooks)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_hooks = hooks;
+    if (m_hooks && !m_queued.isEmpty())
+        QMetaObject::invokeMethod(m_hooks, &SimulatorHooks::runQueued, Qt::QueuedConnection);
+}
+
+QStringList SimulatorPlatform::takeQueued()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QStringList lines;
+    lines.swap(m_queued);
+    return lines;
 }
 
 QString SimulatorPlatform::controlPath()
