@@ -462,4 +462,39 @@ Les stems ont été enregistrés dans %1</translation>
 %0</translation>
     </message>
 </context>
+<context>
+    <name>ScreenControllerMenu</name>
+    <message>
+        <source>Enable Remote // PC mode?
+When this mode is enabled, you can access the device storage from your computer (USB-B), but the device functionalities are disabled.
+Continue?</source>
+        <translation>Activer le mode Remote // PC ?
+Dans ce mode, le stockage de l&apos;appareil est accessible depuis votre ordinateur (USB-B), mais les fonctions de l&apos;appareil sont désactivées.
+Continuer ?</translation>
+    </message>
+    <message>
+        <source>Remote // PC mode is enabled.
+While this mode is active, the pedal functionalities are disabled.
+Press cancel to stop Remote mode.</source>
+        <translation>Le mode Remote // PC est activé.
+Tant que ce mode est actif, les fonctions de la pédale sont désactivées.
+Appuyez sur annuler pour arrêter le mode Remote.</translation>
+    </message>
+    <message>
+        <source>Stopping Remote // PC mode...</source>
+        <translation>Arrêt du mode Remote // PC...</translation>
+    </message>
+    <message>
+        <source>PC cable not detected. Plug the USB cable then try again.</source>
+        <translation>Câble PC non détecté. Branchez le câble USB puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Storage is currently in use. Please try again in a moment.</source>
+        <translation>Le stockage est en cours d&apos;utilisation. Réessayez dans un instant.</translation>
+    </message>
+    <message>
+        <source>Remote // PC mode error (code %0).</source>
+        <translation>Erreur du mode Remote // PC (code %0).</translation>
+    </message>
+</context>
 </TS>

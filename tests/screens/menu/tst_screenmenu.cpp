@@ -184,17 +184,18 @@ private slots:
         QTest::addColumn<bool>("menuButtonReturns");
         QTest::newRow("Levels") << int(ScreenWidgetMenu::Mixer) << "ScreenControllerLevels" << true;
         QTest::newRow("Storage") << int(ScreenWidgetMenu::Storage) << "ScreenControllerStorage" << true;
-        QTest::newRow("Audio settings") << int(ScreenWidgetMenu::AudioSettings) << "ScreenControllerAudioSettings"
-                                        << true;
-        QTest::newRow("Tempo & Pitch") << int(ScreenWidgetMenu::TempoAndPitch) << "ScreenControllerTempoAndPitch"
-                                       << true;
+        QTest::newRow("Audio settings")
+            << int(ScreenWidgetMenu::AudioSettings) << "ScreenControllerAudioSettings" << true;
+        QTest::newRow("Tempo & Pitch")
+            << int(ScreenWidgetMenu::TempoAndPitch) << "ScreenControllerTempoAndPitch" << true;
         QTest::newRow("about") << int(ScreenWidgetMenu::Info) << "ScreenControllerInfo" << true;
         QTest::newRow("IA Stem") << int(ScreenWidgetMenu::Stem) << "ScreenControllerStem" << true;
         QTest::newRow("Settings") << int(ScreenWidgetMenu::Settings) << "ScreenControllerSettings" << true;
-        QTest::newRow("Track mixer") << int(ScreenWidgetMenu::TrackMixer) << "ScreenControllerTrackMixer" << true;
+        QTest::newRow("Track mixer") << int(ScreenWidgetMenu::TrackMixer) << "ScreenControllerTrackMixer"
+                                     << true;
         QTest::newRow("Shutdown") << int(ScreenWidgetMenu::Shutdown) << "ScreenControllerShutdown" << false;
-        QTest::newRow("display test, by its identifier only") << int(ScreenWidgetMenu::Test)
-                                                              << "ScreenControllerTest" << false;
+        QTest::newRow("display test, by its identifier only")
+            << int(ScreenWidgetMenu::Test) << "ScreenControllerTest" << false;
     }
     void entriesOpenTheirScreens()
     {
@@ -215,12 +216,40 @@ private slots:
         flushDeletes();
         if (menuButtonReturns) {
             QCOMPARE(screens->currentController(), menu);
+            // And once more on the menu: the screen below it.
+            QPointer<ScreenControllerMenu> guard(menu);
+            menu->onEvent({ EventType::MenuClicked });
+            QCOMPARE(screens->currentController(), m_screen);
+            flushDeletes();
+            QVERIFY(guard.isNull());
         } else {
             // A full-window page has no way back of its own: the menu button gives it the common
             // meaning, a new menu above it.
             QVERIFY(screens->currentController() != menu);
             QVERIFY(qobject_cast<ScreenControllerMenu*>(screens->currentController()));
             QCOMPARE(screens->currentController()->parent(), top);
+        }
+    }
+
+    // The display test has no entry: its identifier, as the view reports it, still shows the pattern
+    // on the real screen manager (red, green, blue and white bands along the foot).
+    void displayTestFromTheViewsIdentifier()
+    {
+        ScreenControllerMenu* menu = openMenu();
+        QVERIFY(menu);
+        emit menu->view()->menuClicked(ScreenWidgetMenu::Test);
+        ScreenManager* screens = ScreenManager::Instance();
+        QCOMPARE(QString::fromLatin1(screens->currentController()->metaObject()->className()),
+            QStringLiteral("ScreenControllerTest"));
+        QCoreApplication::processEvents();
+        const QImage picture = UiPictures::grabAndSave(screens, QStringLiteral("ScreenWidgetTest-from-menu"));
+        QWidget* view = screens->currentController()->widget();
+        const int foot = view->height() - 1;
+        const QList<QPair<int, QColor>> bands = { { 0, QColor("#ff0000") }, { 320, QColor("#00ff00") },
+            { 640, QColor("#0000ff") }, { 960, Qt::white } };
+        for (const auto& band : bands) {
+            const QPoint p = view->mapTo(screens, QPoint(band.first, foot));
+            QCOMPARE(UiPictures::at(picture, p.x(), p.y()).rgb(), band.second.rgb());
         }
     }
 
