@@ -322,4 +322,22 @@ Attention : l'alimentation fantôme peut endommager un équipement non compatibl
         <translation>MENU</translation>
     </message>
 </context>
+<context>
+    <name>ScreenWidgetOpenProject</name>
+    <message>
+        <source>OPEN PROJECT</source>
+        <translation>OUVRIR UN PROJET</translation>
+    </message>
+    <message>
+        <source>PROJECTS MANAGEMENT</source>
+        <translation>GESTION DES PROJETS</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControllerOpenProject</name>
+    <message>
+        <source>Delete project "%1" ?</source>
+        <translation>Supprimer le projet "%1" ?</translation>
+    </message>
+</context>
 </TS>

@@ -183,18 +183,21 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("menuButtonReturns");
         QTest::newRow("Levels") << int(ScreenWidgetMenu::Mixer) << "ScreenControllerLevels" << true;
+        QTest::newRow("Open, nothing to save")
+            << int(ScreenWidgetMenu::Open) << "ScreenControllerOpenProject" << true;
         QTest::newRow("Storage") << int(ScreenWidgetMenu::Storage) << "ScreenControllerStorage" << true;
-        QTest::newRow("Audio settings") << int(ScreenWidgetMenu::AudioSettings) << "ScreenControllerAudioSettings"
-                                        << true;
-        QTest::newRow("Tempo & Pitch") << int(ScreenWidgetMenu::TempoAndPitch) << "ScreenControllerTempoAndPitch"
-                                       << true;
+        QTest::newRow("Audio settings")
+            << int(ScreenWidgetMenu::AudioSettings) << "ScreenControllerAudioSettings" << true;
+        QTest::newRow("Tempo & Pitch")
+            << int(ScreenWidgetMenu::TempoAndPitch) << "ScreenControllerTempoAndPitch" << true;
         QTest::newRow("about") << int(ScreenWidgetMenu::Info) << "ScreenControllerInfo" << true;
         QTest::newRow("IA Stem") << int(ScreenWidgetMenu::Stem) << "ScreenControllerStem" << true;
         QTest::newRow("Settings") << int(ScreenWidgetMenu::Settings) << "ScreenControllerSettings" << true;
-        QTest::newRow("Track mixer") << int(ScreenWidgetMenu::TrackMixer) << "ScreenControllerTrackMixer" << true;
+        QTest::newRow("Track mixer") << int(ScreenWidgetMenu::TrackMixer) << "ScreenControllerTrackMixer"
+                                     << true;
         QTest::newRow("Shutdown") << int(ScreenWidgetMenu::Shutdown) << "ScreenControllerShutdown" << false;
-        QTest::newRow("display test, by its identifier only") << int(ScreenWidgetMenu::Test)
-                                                              << "ScreenControllerTest" << false;
+        QTest::newRow("display test, by its identifier only")
+            << int(ScreenWidgetMenu::Test) << "ScreenControllerTest" << false;
     }
     void entriesOpenTheirScreens()
     {
