@@ -340,4 +340,11 @@ Attention : l'alimentation fantôme peut endommager un équipement non compatibl
         <translation>Supprimer le projet "%1" ?</translation>
     </message>
 </context>
+<context>
+    <name>ScreenWidgetSettings</name>
+    <message>
+        <source>SETTINGS</source>
+        <translation>PARAMÈTRES</translation>
+    </message>
+</context>
 </TS>
