@@ -16,6 +16,7 @@
 #include "DialogControllerMessage.h"
 #include "HardwareObjectManager.h"
 #include "IconResources.h"
+#include "KeyboardResources.h"
 #include "MainPalette.h"
 #include "ProjectManager.h"
 #include "ScreenControllerStartup.h"
@@ -60,13 +61,14 @@ CantoraApplication::CantoraApplication(QObject* parent)
     CantoraFontManager::Initialize(this);
     CantoraThemeManager::Initialize(this);
     IconResources::Initialize();
+    KeyboardResources::Initialize();
 
     CantoraHardwareFactory::Make(this);
     StorageManager::Initialize(this);
     ProjectManager::Initialize(this);
 
-    const auto* barPalette = qobject_cast<const MainPalette*>(
-        ThemeManager::ConstInstance()->palette(QStringLiteral("bar")));
+    const auto* barPalette
+        = qobject_cast<const MainPalette*>(ThemeManager::ConstInstance()->palette(QStringLiteral("bar")));
     auto* topBar = new CantoraTopBar(nullptr, barPalette);
     auto* bottomBar = new CantoraBottomBar(nullptr, barPalette);
     CantoraScreenManager::Initialize(topBar, bottomBar, nullptr);
