@@ -67,8 +67,8 @@ CantoraApplication::CantoraApplication(QObject* parent)
     StorageManager::Initialize(this);
     ProjectManager::Initialize(this);
 
-    const auto* barPalette
-        = qobject_cast<const MainPalette*>(ThemeManager::ConstInstance()->palette(QStringLiteral("bar")));
+    const auto* barPalette = qobject_cast<const MainPalette*>(
+        ThemeManager::ConstInstance()->palette(QStringLiteral("bar")));
     auto* topBar = new CantoraTopBar(nullptr, barPalette);
     auto* bottomBar = new CantoraBottomBar(nullptr, barPalette);
     CantoraScreenManager::Initialize(topBar, bottomBar, nullptr);
