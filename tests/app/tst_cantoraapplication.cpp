@@ -182,6 +182,22 @@ private slots:
         QCOMPARE(lists.at(2).at(0).toList(), (QVariantList { 3 }));
     }
 
+    void resourcesOfTheScreens_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("icon") << ":/icons/menu.svg";
+        QTest::newRow("Qwerty keyboard") << ":/Keyboards/QwertyKeyboard.json";
+        QTest::newRow("Azerty keyboard") << ":/Keyboards/AzertyKeyboard.json";
+    }
+    // What the screens open by path is compiled in and registered by the start-up itself, so that a
+    // text entry shows its keys in the program and not only in the tests that register them.
+    void resourcesOfTheScreens()
+    {
+        QFETCH(QString, path);
+        CantoraApplication::Initialize(nullptr);
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+    }
+
     // The top bar reaches the engine made after it in the real start-up: a take shows the save button.
     void aTakeShowsTheSaveButtonAfterTheRealStartUp()
     {
