@@ -1,5 +1,7 @@
 // The project list: its two modes, opening a project in place of the stack, the save check before
 // that, and moving, copying and deleting stored projects.
+#include "AudioManager.h"
+#include "AudioTestEnvironment.h"
 #include "ButtonControllerObject.h"
 #include "CantoraPersistence.h"
 #include "CantoraTopBar.h"
@@ -28,6 +30,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <memory>
 
 using namespace CantoraTest;
 
@@ -94,7 +97,11 @@ class TestScreenOpenProject : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { DialogTestSupport::initManagers(); }
+    void initTestCase()
+    {
+        AudioTestEnvironment::useNoDevice();
+        DialogTestSupport::initManagers();
+    }
     void cleanupTestCase() { DialogTestSupport::deinitManagers(); }
     void init()
     {
@@ -228,15 +235,40 @@ private slots:
         QCOMPARE(ScreenManager::Instance()->currentController(), list);
     }
 
-    // Changes made on this screen are offered for saving before another project replaces them.
+    void saveCheckBeforeOpening_data()
+    {
+        QTest::addColumn<bool>("record");
+        QTest::newRow("a track muted") << false;
+        QTest::newRow("a take recorded") << true;
+    }
+    // What was changed or recorded on this screen is offered for saving before another project
+    // replaces it: the track buttons keep their common meaning here.
     void saveCheckBeforeOpening()
     {
+        QFETCH(bool, record);
         ScreenControllerOpenProject* list = openFromMenu();
         QVERIFY(list);
         const Project* before = ProjectManager::ConstInstance()->currentProject();
-        // A track button keeps its common meaning here: a short press mutes.
-        list->onEvent({ int(EventType::ButtonTrack), 0, int(ButtonControllerObject::ShortPress) });
-        QVERIFY(ProjectManager::ConstInstance()->hasUnsavedChanges());
+        std::unique_ptr<QObject, void (*)(QObject*)> engine(
+            nullptr, [](QObject*) { AudioManager::Deinitialize(); });
+        if (record) {
+            AudioManager::Initialize(nullptr);
+            engine.reset(AudioManager::Instance());
+            QCoreApplication::processEvents();
+            // A long press records, any press stops the recording.
+            list->onEvent({ int(EventType::ButtonTrack), 1, int(ButtonControllerObject::LongPress) });
+            QVector<float> in(2 * 2048, 0.25f);
+            QVector<float> out(2 * 2048, 0.0f);
+            for (int i = 0; i < 10; ++i)
+                AudioManager::callback(
+                    in.constData(), out.data(), 2048, nullptr, 0, &AudioManager::Instance()->streamData());
+            list->onEvent({ int(EventType::ButtonTrack), 1, int(ButtonControllerObject::ShortPress) });
+            QVERIFY(!AudioManager::ConstInstance()->recordedTracks().isEmpty());
+            QVERIFY(!ProjectManager::ConstInstance()->hasUnsavedChanges());
+        } else {
+            list->onEvent({ int(EventType::ButtonTrack), 0, int(ButtonControllerObject::ShortPress) });
+            QVERIFY(ProjectManager::ConstInstance()->hasUnsavedChanges());
+        }
         tap(list->view(), 1);
         QCOMPARE(ProjectManager::ConstInstance()->currentProject(), before);
         QCOMPARE(ScreenManager::Instance()->currentController(), list);
