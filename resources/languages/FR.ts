@@ -497,4 +497,29 @@ Appuyez sur annuler pour arrêter le mode Remote.</translation>
         <translation>Erreur du mode Remote // PC (code %0).</translation>
     </message>
 </context>
+<context>
+    <name>ScreenWidgetOpenProject</name>
+    <message>
+        <source>OPEN PROJECT</source>
+        <translation>OUVRIR UN PROJET</translation>
+    </message>
+    <message>
+        <source>PROJECTS MANAGEMENT</source>
+        <translation>GESTION DES PROJETS</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControllerOpenProject</name>
+    <message>
+        <source>Delete project "%1" ?</source>
+        <translation>Supprimer le projet "%1" ?</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetSettings</name>
+    <message>
+        <source>SETTINGS</source>
+        <translation>PARAMÈTRES</translation>
+    </message>
+</context>
 </TS>

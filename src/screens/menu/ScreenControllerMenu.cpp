@@ -12,6 +12,7 @@
 #include "ScreenControllerAudioSettings.h"
 #include "ScreenControllerInfo.h"
 #include "ScreenControllerLevels.h"
+#include "ScreenControllerOpenProject.h"
 #include "ScreenControllerSettings.h"
 #include "ScreenControllerShutdown.h"
 #include "ScreenControllerStem.h"
@@ -130,7 +131,8 @@ AbstractScreenController* ScreenControllerMenu::makeEntryScreen(int id)
         return new ScreenControllerTempoAndPitch(this);
     case ScreenWidgetMenu::Info:
         return new ScreenControllerInfo(this);
-    case ScreenWidgetMenu::Open: // the project list
+    case ScreenWidgetMenu::Open: // the project list, once the save check has let it through
+        return new ScreenControllerOpenProject(this);
     default:
         return nullptr;
     }

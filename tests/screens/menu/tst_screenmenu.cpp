@@ -183,6 +183,8 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("menuButtonReturns");
         QTest::newRow("Levels") << int(ScreenWidgetMenu::Mixer) << "ScreenControllerLevels" << true;
+        QTest::newRow("Open, nothing to save")
+            << int(ScreenWidgetMenu::Open) << "ScreenControllerOpenProject" << true;
         QTest::newRow("Storage") << int(ScreenWidgetMenu::Storage) << "ScreenControllerStorage" << true;
         QTest::newRow("Audio settings")
             << int(ScreenWidgetMenu::AudioSettings) << "ScreenControllerAudioSettings" << true;
