@@ -640,6 +640,16 @@ private slots:
         QCOMPARE(m_events, QStringList({ "AskExport", "Exporting", "AskReplace", "AskSave" }));
     }
 
+    // The top bar's other button on the common handling: the menu, a Qt child of the screen.
+    void menuButtonPushesTheMenu()
+    {
+        m_screen->onEvent({ EventType::MenuClicked });
+        auto* menu = qobject_cast<ScreenControllerMenu*>(top());
+        QVERIFY(menu);
+        QCOMPARE(menu->parent(), m_screen);
+        QVERIFY(!AbstractCantoraScreenController::runningSaveWorkflow());
+    }
+
     // The screen that started the workflow removed under its result: the message goes with it and the
     // following action never runs.
     void startingScreenRemovedUnderTheResult()
