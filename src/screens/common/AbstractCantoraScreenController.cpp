@@ -699,8 +699,10 @@ void AbstractCantoraScreenController::saveProject()
     askConfirmation(
         tr("A project with the same name already exists.\nDo you want to overwrite it?"),
         [this]() {
-            ProjectManager* manager = ProjectManager::Instance();
-            showSaveResult(!saveWorkflowProjectChanged("the save") && manager->saveProject(true));
+            if (saveWorkflowProjectChanged("the save"))
+                endSaveWorkflow(false);
+            else
+                showSaveResult(ProjectManager::Instance()->saveProject(true));
         },
         [this]() { endSaveWorkflow(false); });
 }
