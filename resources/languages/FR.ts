@@ -119,6 +119,43 @@
     </message>
 </context>
 <context>
+    <name>AbstractCantoraScreenController</name>
+    <message>
+        <source>Tracks have been recorded, do you want to export them ?</source>
+        <translation>Des pistes ont été enregistrées, voulez-vous les exporter ?</translation>
+    </message>
+    <message>
+        <source>Exporting track...</source>
+        <translation>Export des pistes...</translation>
+    </message>
+    <message>
+        <source>Do you want to replace the project tracks by your records ?</source>
+        <translation>Voulez-vous remplacer les pistes du projet par vos enregistrements ?</translation>
+    </message>
+    <message>
+        <source>Do you want to save the project ?</source>
+        <translation>Voulez-vous sauvegarder le projet ?</translation>
+    </message>
+    <message>
+        <source>A project with the same name already exists.
+Do you want to overwrite it?</source>
+        <translation>Un projet du même nom existe déjà.
+Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Project saved !</source>
+        <translation>Projet sauvegardé !</translation>
+    </message>
+    <message>
+        <source>Fail to saved project</source>
+        <translation>Échec de la sauvegarde du projet</translation>
+    </message>
+    <message>
+        <source>Fail to export track(s) %0</source>
+        <translation>Échec de l&apos;export de la ou des pistes %0</translation>
+    </message>
+</context>
+<context>
     <name>DialogControllerConfirmation</name>
     <message>
         <source>(Next)</source>

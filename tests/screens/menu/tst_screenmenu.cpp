@@ -1,6 +1,8 @@
 // The menu screen on the real screen manager: its grid and ids, the menu button on and off, New, and
 // a language change under a selected entry.
 #include "CantoraTopBar.h"
+#include "ButtonControllerObject.h"
+#include "DialogControllerConfirmation.h"
 #include "DialogControllerMessage.h"
 #include "DialogTestSupport.h"
 #include "EmbeddedAppList.h"
@@ -16,6 +18,7 @@
 #include "ThemeManager.h"
 #include "UiPictures.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -321,11 +324,15 @@ private slots:
         QVERIFY(menu->needsSave(AbstractCantoraScreenController::NewProject));
         menu->onMenuClicked(ScreenWidgetMenu::New);
         QCOMPARE(ProjectManager::ConstInstance()->currentProject(), project);
-        QCOMPARE(ScreenManager::Instance()->currentController(), menu);
+        // The workflow's save question, on the menu.
+        auto* question = qobject_cast<DialogControllerConfirmation*>(ScreenManager::Instance()->currentController());
+        QVERIFY(question);
+        QCOMPARE(question->parent(), menu);
+        QCOMPARE(question->content()->messageLabel()->text(), QStringLiteral("Do you want to save the project ?"));
 
-        // The workflow's permission to proceed.
-        menu->afterSaveWorkflow(AbstractCantoraScreenController::NewProject);
-        QVERIFY(ProjectManager::ConstInstance()->currentProject() != project);
+        // Declined: the workflow proceeds without saving, and New goes on.
+        question->onEvent({ EventType::ButtonPrevious, ButtonControllerObject::ShortPress });
+        QTRY_VERIFY(ProjectManager::ConstInstance()->currentProject() != project);
         QCOMPARE(ScreenManager::Instance()->currentController(), m_screen);
     }
 
