@@ -271,10 +271,23 @@ private slots:
         }
         tap(list->view(), 1);
         QCOMPARE(ProjectManager::ConstInstance()->currentProject(), before);
-        QCOMPARE(ScreenManager::Instance()->currentController(), list);
-
-        // The workflow's permission to proceed opens the name touched.
-        list->afterSaveWorkflow(AbstractCantoraScreenController::OpenProject);
+        QStringList questions;
+        // Declining every question (the export, then the save) lets the workflow proceed: it opens the
+        // name touched. Answers are acted on once the question has gone.
+        for (int i = 0; i < 4; ++i) {
+            auto* question
+                = qobject_cast<DialogControllerConfirmation*>(ScreenManager::Instance()->currentController());
+            if (!question)
+                break;
+            questions << question->content()->messageLabel()->text();
+            question->onEvent({ int(EventType::ButtonPrevious), int(ButtonControllerObject::ShortPress) });
+            for (int j = 0; j < 3; ++j) {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        QCOMPARE(questions.size(), record ? 2 : 1);
+        QCOMPARE(questions.last(), QStringLiteral("Do you want to save the project ?"));
         QCOMPARE(currentName(), QStringLiteral("Two"));
         QCOMPARE(ScreenManager::Instance()->controllers().size(), 1);
         QVERIFY(qobject_cast<ScreenControllerTimeline*>(ScreenManager::Instance()->currentController()));
