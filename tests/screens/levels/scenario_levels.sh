@@ -96,7 +96,8 @@ clean_span() {
 }
 
 # Opens a menu entry by touch, goes back to the menu, opens it by the wheel (STEPS past the first entry)
-# and valid; both pictures must be alike, and their title unlike the menu's.
+# and valid: the first valid selects the first entry, the second presses the one the wheel reached.
+# Both pictures must be alike, and their title unlike the menu's.
 open_both_ways() {
   local name=$1 x=$2 y=$3 steps=$4
   s touch "$x" "$y" && s wait 700 || fail "touch $name"
@@ -114,6 +115,7 @@ open_both_ways() {
 
 s start --root "$work/root" || fail "start"
 s expect-log "Simulator tracks loaded 2" 30000 || fail "the tracks did not load"
+# Valid leaves the start page for the playback screen, whose top bar has the menu button.
 valid
 s wait 500
 menu
