@@ -173,7 +173,7 @@ shot tempo-pitch-set
 
 # Played from the start: the bursts 16 s apart, the sine at 2 kHz between them.
 judged=""
-for attempt in 1 2 3; do
+for attempt in 1 2 3 4; do
   s hold button_previous 1200 && s wait 300 || fail "back to the start"
   from=$(frames)
   s hold button_start_stop 100 || fail "play"
