@@ -345,6 +345,35 @@ private slots:
         }
     }
 
+    // The whole way through the real save workflow: an edit declined at its question is offered once,
+    // the mode starts only when the workflow lets it, and the stored copy comes back at "off".
+    void declinedEditThroughTheWorkflowIsDroppedAtOff()
+    {
+        ProjectManager* projects = ProjectManager::Instance();
+        const QString storedName = projects->currentProject()->name();
+        projects->currentProject()->setName(QStringLiteral("Edited"));
+        writeControl({ QStringLiteral("on=0"), QStringLiteral("off=0") });
+
+        m_menu->onMenuClicked(ScreenWidgetMenu::Remote);
+        answer(DialogWidgetConfirmation::Validate);
+        QCOMPARE(topText(), QStringLiteral("Do you want to save the project ?"));
+        QCoreApplication::processEvents();
+        QCOMPARE(scriptLog(), QStringList());
+        answer(DialogWidgetConfirmation::Cancel);
+        QTRY_COMPARE(m_menu->remoteState(), ScreenControllerMenu::RemoteOn);
+        flushDeletes();
+        QCOMPARE(above(m_menu), QStringList { "DialogControllerRemote" });
+
+        auto* dialog = qobject_cast<DialogControllerRemote*>(ScreenManager::Instance()->currentController());
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->content()->cancelButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_menu->remoteState(), ScreenControllerMenu::RemoteOff);
+        flushDeletes();
+        QCOMPARE(scriptLog(), (QStringList { "on started", "on ended 0", "off started", "off ended 0" }));
+        QCOMPARE(projects->currentProject()->name(), storedName);
+        QCOMPARE(ScreenManager::Instance()->currentController(), m_menu);
+    }
+
     void inputsHeldWhileAScriptRuns_data()
     {
         QTest::addColumn<QString>("script"); // the one held: "on" or "off"
