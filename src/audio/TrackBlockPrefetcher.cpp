@@ -40,20 +40,20 @@ void TrackBlockPrefetcher::run()
         ++m_made;
         m_changed.notify_all();
     }
-    m_finished = true;
-    m_changed.notify_all();
 }
 
 AbstractTrack::tBlock TrackBlockPrefetcher::take()
 {
     AbstractTrack::tBlock block;
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        // While the thread is at work the block it is making comes sooner than one made here.
-        m_changed.wait(lock, [this]() { return !m_ready.empty() || m_finished; });
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_ready.empty()) {
             block = std::move(m_ready.front());
             m_ready.pop_front();
+        } else {
+            // Never waits for the thread, which a busy machine may not run soon; the block made
+            // here counts against the announced number, so the thread makes one fewer.
+            ++m_made;
         }
     }
     m_changed.notify_all();

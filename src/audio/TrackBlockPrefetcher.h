@@ -6,8 +6,9 @@
 // here, it overlaps the decoding. The blocks are those of `AbstractTrack::allocateBlockToFill`.
 //
 // Owned by one loader, on the loader's thread: `take` and the destructor are called there only. At
-// most `Ahead` blocks wait ready, and never more in all than the loader said it needs, so a load of
-// a known length holds no more memory than it did making its blocks itself.
+// most `Ahead` blocks wait ready, and the thread stops once the blocks made (by either side) reach
+// the number the loader said it needs, so a load of a known length holds at most one block more
+// than it did making its blocks itself, and only while the thread and the loader race for the last.
 
 #include "AbstractTrack.h"
 
@@ -28,8 +29,7 @@ public:
     TrackBlockPrefetcher(const TrackBlockPrefetcher&) = delete;
     TrackBlockPrefetcher& operator=(const TrackBlockPrefetcher&) = delete;
 
-    // The next block to fill: one made ahead, the one being made, or, once the thread has made all
-    // it was asked for, a block made at once.
+    // The next block to fill: one made ahead, or, when none is ready, one made at once.
     AbstractTrack::tBlock take();
 
 private:
@@ -40,8 +40,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<AbstractTrack::tBlock> m_ready;
-    quint64 m_made = 0;
-    bool m_finished = false; // the thread makes no more blocks
+    quint64 m_made = 0; // by the thread and by `take`
     bool m_stop = false;
     std::thread m_thread;
 };
