@@ -1,9 +1,10 @@
 #pragma once
 
-// Makes a loader's next blocks on a thread of its own while the loader decodes into the current one.
+// Makes a loader's next blocks on a thread of its own while the loader fills the current one.
 // Backing a fresh ten-second block with memory is the kernel's work (finding, clearing and mapping
-// some nine hundred pages), a sixth of an MP3 load when the loader does it between two blocks; made
-// here, it overlaps the decoding. The blocks are those of `AbstractTrack::allocateBlockToFill`.
+// some nine hundred pages), a sixth of an MP3 load and more of a WAV load when the loader does it between two
+// blocks; made here, it overlaps the decoding or reading. The blocks are those of
+// `AbstractTrack::allocateBlockToFill`.
 //
 // Owned by one loader, on the loader's thread: `take` and the destructor are called there only. At
 // most `Ahead` blocks wait ready, and the thread stops once the blocks made (by either side) reach
