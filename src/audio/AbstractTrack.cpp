@@ -41,24 +41,44 @@ void registerMetaTypes()
     static const MetaTypes once;
 }
 
-// The largest |value|. Eight independent lanes let the compiler use vector max instructions, which a
-// single running maximum would not allow without relaxed floating-point rules.
+// Four floats, for the compiler's portable vector operations (SSE on x86-64, NEON on AArch64).
+using Float4 = float __attribute__((vector_size(16)));
+using Bits4 = quint32 __attribute__((vector_size(16)));
+
+Float4 absMax(Float4 peak, const float* values)
+{
+    Bits4 bits;
+    std::memcpy(&bits, values, sizeof bits);
+    bits &= 0x7fffffffu; // |value|, as std::fabs clears the sign
+    Float4 v;
+    std::memcpy(&v, &bits, sizeof v);
+    return peak < v ? v : peak;
+}
+
+// The largest |value|, the loaders' and the waveform's inner loop. A single running maximum would
+// neither vectorise (without relaxed floating-point rules) nor keep more than one vector maximum in
+// flight; four independent vectors of four lanes do both.
 float peakOf(const float* values, quint64 count)
 {
-    constexpr quint64 Lanes = 8;
-    float lanes[Lanes] = {};
+    constexpr quint64 Step = 16;
+    Float4 a = {};
+    Float4 b = {};
+    Float4 c = {};
+    Float4 d = {};
     quint64 i = 0;
-    for (; i + Lanes <= count; i += Lanes) {
-        for (quint64 j = 0; j < Lanes; ++j) {
-            const float a = std::fabs(values[i + j]);
-            lanes[j] = lanes[j] < a ? a : lanes[j];
-        }
+    for (; i + Step <= count; i += Step) {
+        a = absMax(a, values + i);
+        b = absMax(b, values + i + 4);
+        c = absMax(c, values + i + 8);
+        d = absMax(d, values + i + 12);
     }
     float peak = 0.0f;
     for (; i < count; ++i)
         peak = std::max(peak, std::fabs(values[i]));
-    for (float lane : lanes)
-        peak = std::max(peak, lane);
+    for (const Float4& lanes : { a, b, c, d }) {
+        for (int j = 0; j < 4; ++j)
+            peak = std::max(peak, lanes[j]);
+    }
     return peak;
 }
 

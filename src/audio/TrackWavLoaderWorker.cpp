@@ -1,6 +1,7 @@
 #include "TrackWavLoaderWorker.h"
 
 #include "PauseGate.h"
+#include "TrackBlockPrefetcher.h"
 
 #include <QDebug>
 
@@ -41,6 +42,7 @@ void TrackWavLoaderWorker::run()
     const quint64 framesPerPoint = AbstractTrack::framesPerPointFor(frames);
     const bool mono = sfInfo.channels == 1;
     QVector<float> scratch;
+    TrackBlockPrefetcher prefetcher(rate, (frames + perBlock - 1) / perBlock);
     bool failed = false;
     quint64 read = 0;
     while (true) {
@@ -49,7 +51,7 @@ void TrackWavLoaderWorker::run()
             failed = true;
             break;
         }
-        AbstractTrack::tBlock block = AbstractTrack::allocateBlockToFill(rate);
+        AbstractTrack::tBlock block = prefetcher.take();
         const quint64 n = std::min(perBlock, frames - read);
         float* data = block->data();
         QVector<float> delta(AbstractTrack::WaveformPoints, 0.0f);

@@ -126,6 +126,38 @@ private slots:
         QCOMPARE(peaks[1279], 0.7f);
     }
 
+    // The peak pass runs four vectors of four samples at a time and the rest one by one; the largest
+    // magnitude must win wherever it falls and whatever its sign.
+    void peaksFindTheLargestMagnitude_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<int>("at"); // sample index of the largest magnitude
+        QTest::addColumn<float>("value");
+        QTest::newRow("first sample, negative") << 64 << 0 << -0.9f;
+        QTest::newRow("last lane of the fourth vector") << 64 << 15 << 0.8f;
+        QTest::newRow("second step, third vector, right channel") << 64 << 16 + 9 << -0.7f;
+        QTest::newRow("in the remainder after the steps") << 37 << 73 << -0.6f;
+        QTest::newRow("fewer samples than a step") << 5 << 7 << 0.5f;
+    }
+    void peaksFindTheLargestMagnitude()
+    {
+        QFETCH(int, frames);
+        QFETCH(int, at);
+        QFETCH(float, value);
+        QVector<float> samples(2 * frames);
+        for (int i = 0; i < samples.size(); ++i)
+            samples[i] = (i % 2 ? -0.25f : 0.25f) * float(i % 7) / 7.0f;
+        samples[at] = value;
+        // One point for all frames, then a point per frame: the largest frame's point alone rises.
+        QVector<float> one(1280, 0.0f);
+        AbstractTrack::updatePeaks(one, quint64(frames), 0, samples.constData(), uint(frames));
+        QCOMPARE(one[0], std::fabs(value));
+        QVector<float> each(1280, 0.0f);
+        AbstractTrack::updatePeaks(each, 1, 0, samples.constData(), uint(frames));
+        QCOMPARE(each[at / 2], std::fabs(value));
+        QVERIFY(each[(at / 2 + 1) % frames] < 0.25f);
+    }
+
     void waveformIsACopy()
     {
         TrackWav track("a.wav", 1280, 48000);

@@ -38,31 +38,41 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("format");
         QTest::addColumn<quint32>("rate");
-        QTest::newRow("stereo 44.1 kHz") << "" << QStringList() << 44100u;
-        QTest::newRow("mono 48 kHz") << "mono48.MP3" << QStringList { "-r", "48000", "-c", "1" } << 48000u;
+        QTest::addColumn<QString>("seconds");
+        QTest::newRow("stereo 44.1 kHz") << "" << QStringList() << 44100u << "";
+        QTest::newRow("mono 48 kHz") << "mono48.MP3" << QStringList { "-r", "48000", "-c", "1" } << 48000u
+                                     << "1.5";
+        QTest::newRow("stereo 48 kHz, three blocks")
+            << "stereo48.mp3" << QStringList { "-r", "48000", "-c", "2" } << 48000u << "21";
     }
     void loadEqualsMpg123()
     {
         QFETCH(QString, name);
         QFETCH(QStringList, format);
         QFETCH(quint32, rate);
+        QFETCH(QString, seconds);
         QString file = m_stereo44;
         if (!name.isEmpty()) {
             file = path(name);
-            QVERIFY(makeSox(file, format, { "1.5", "sine", "440" }));
+            QVERIFY(makeSox(file, format, { seconds, "sine", "440" }));
         }
         const QVector<float> expected = mpg123Frames(file);
         QVERIFY(!expected.isEmpty());
+        const quint64 frames = quint64(expected.size() / 2);
         TrackMp3 track;
+        QSignalSpy announced(&track, &AbstractTrack::trackInfoReady);
         QVERIFY(loadTrack(track, file));
         QCOMPARE(track.trackInfo()->sampleRate, rate);
-        QCOMPARE(track.trackInfo()->nbFrames, quint64(expected.size() / 2));
+        QCOMPARE(track.trackInfo()->nbFrames, frames);
+        // These files carry no encoder tag, so the decoder's own estimate is off; the frames are
+        // counted before the length is announced.
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.first().first().value<AbstractTrack::tTrackInfo>().nbFrames, frames);
         QVERIFY(trackFrames(track) == expected);
-        if (rate == 44100) {
-            QCOMPARE(track.blocks().size(), 2);
-            QCOMPARE(track.blocks().first()->size(), 2 * 441000);
-            QVERIFY(tailIsZero(track));
-        }
+        const quint64 perBlock = AbstractTrack::blockFrames(rate);
+        QCOMPARE(quint64(track.blocks().size()), (frames + perBlock - 1) / perBlock);
+        QCOMPARE(quint64(track.blocks().first()->size()), 2 * perBlock);
+        QVERIFY(tailIsZero(track));
         AbstractTrack::tTrackInfo probed;
         QVERIFY(TrackMp3::probeInfo(file, probed));
         QCOMPARE(probed.sampleRate, rate);
