@@ -208,6 +208,11 @@ void StorageNavigationWidget::clearEntries()
 void StorageNavigationWidget::rebuildEntries()
 {
     const int focus = m_focus;
+    // A row shown inside a shown list lays the whole list out again at once, which made a re-read
+    // quadratic in the rows: the list is hidden while its rows are replaced and shown once at the end,
+    // every row with it, before the re-read returns.
+    QWidget* rows = m_entriesLayout->parentWidget();
+    rows->hide();
     clearEntries();
 
     QStringList levels { m_storageName };
@@ -256,6 +261,7 @@ void StorageNavigationWidget::rebuildEntries()
         addRow(name, StorageEntryWidget::Folder);
     for (const QString& name : files)
         addRow(name, StorageEntryWidget::File);
+    rows->show();
 
     m_focus = focus;
     clampFocus();
