@@ -8,7 +8,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev qtchooser
   portaudio19-dev libsndfile1-dev libmpg123-dev libsoundtouch-dev libgpiod-dev
   libasound2-dev libasound2-plugins jackd2
-  sox libsox-fmt-mp3 mpg123
+  sox libsox-fmt-mp3 mpg123 python3
   fonts-roboto-unhinted
   xvfb xauth imagemagick xdotool procps
   libbenchmark-dev clang libclang-rt-dev ccache

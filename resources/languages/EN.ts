@@ -417,4 +417,27 @@ WARNING : changes not saved will be lost.</translation>
         <translation>PROJECT SELECTION</translation>
     </message>
 </context>
+<context>
+    <name>ScreenControllerStem</name>
+    <message>
+        <source>Would you like to start audio stem separation on the file %0 ?Please note that this process may take a long time. The quality and duration of the processing depend heavily of the size and quality of the source file.</source>
+        <translation>Would you like to start audio stem separation on the file %0 ?
+Please note that this process may take a long time. The quality and duration of the processing depend heavily on the size and quality of the source file.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControllerTrackMixer</name>
+    <message>
+        <source>You can select maximum %0 tracks to mix.</source>
+        <translation>You can select at most %0 tracks to mix.</translation>
+    </message>
+    <message>
+        <source>remove file %0 from the mix ?</source>
+        <translation>Remove file %0 from the mix ?</translation>
+    </message>
+    <message>
+        <source>You must to select at least maximum 2 tracks to mix them.</source>
+        <translation>Select at least 2 tracks to mix them.</translation>
+    </message>
+</context>
 </TS>

@@ -119,6 +119,43 @@
     </message>
 </context>
 <context>
+    <name>AbstractCantoraScreenController</name>
+    <message>
+        <source>Tracks have been recorded, do you want to export them ?</source>
+        <translation>Des pistes ont été enregistrées, voulez-vous les exporter ?</translation>
+    </message>
+    <message>
+        <source>Exporting track...</source>
+        <translation>Export des pistes...</translation>
+    </message>
+    <message>
+        <source>Do you want to replace the project tracks by your records ?</source>
+        <translation>Voulez-vous remplacer les pistes du projet par vos enregistrements ?</translation>
+    </message>
+    <message>
+        <source>Do you want to save the project ?</source>
+        <translation>Voulez-vous sauvegarder le projet ?</translation>
+    </message>
+    <message>
+        <source>A project with the same name already exists.
+Do you want to overwrite it?</source>
+        <translation>Un projet du même nom existe déjà.
+Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Project saved !</source>
+        <translation>Projet sauvegardé !</translation>
+    </message>
+    <message>
+        <source>Fail to saved project</source>
+        <translation>Échec de la sauvegarde du projet</translation>
+    </message>
+    <message>
+        <source>Fail to export track(s) %0</source>
+        <translation>Échec de l&apos;export de la ou des pistes %0</translation>
+    </message>
+</context>
+<context>
     <name>DialogControllerConfirmation</name>
     <message>
         <source>(Next)</source>
@@ -320,6 +357,206 @@ Attention : l'alimentation fantôme peut endommager un équipement non compatibl
     <message>
         <source>MENU</source>
         <translation>MENU</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetStem</name>
+    <message>
+        <source>Select a file to separate in stems</source>
+        <translation>Choisissez un fichier à séparer en stems</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>STEM</source>
+        <translation>STEM</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControllerStem</name>
+    <message>
+        <source>Stemming tracks in progression on file %0</source>
+        <translation>Séparation des pistes en cours sur le fichier %0</translation>
+    </message>
+    <message>
+        <source>This file does not exist</source>
+        <translation>Ce fichier n'existe pas</translation>
+    </message>
+    <message>
+        <source>Would you like to start audio stem separation on the file %0 ?Please note that this process may take a long time. The quality and duration of the processing depend heavily of the size and quality of the source file.</source>
+        <translation>Voulez-vous lancer la séparation en stems du fichier %0 ?
+Ce traitement peut être long : sa qualité et sa durée dépendent beaucoup de la taille et de la qualité du fichier source.</translation>
+    </message>
+    <message>
+        <source>Fail to start separating process</source>
+        <translation>Impossible de lancer la séparation</translation>
+    </message>
+    <message>
+        <source>Cancel the current separation ?</source>
+        <translation>Annuler la séparation en cours ?</translation>
+    </message>
+</context>
+<context>
+    <name>StemManager</name>
+    <message>
+        <source>STEMS</source>
+        <translation>STEMS</translation>
+    </message>
+    <message>
+        <source>Oepration cancelled by user</source>
+        <translation>Opération annulée par l'utilisateur.</translation>
+    </message>
+    <message>
+        <source>Fail to prepare shared data</source>
+        <translation>Impossible de préparer les données partagées</translation>
+    </message>
+    <message>
+        <source>Fail to copy file</source>
+        <translation>Impossible de copier le fichier</translation>
+    </message>
+    <message>
+        <source>Fail to detect source sample rate</source>
+        <translation>Impossible de détecter la fréquence d'échantillonnage de la source</translation>
+    </message>
+    <message>
+        <source>Fail to start the container tool</source>
+        <translation>Impossible de démarrer l'outil de conteneurs</translation>
+    </message>
+    <message>
+        <source>Separation failed (exit code %0)</source>
+        <translation>La séparation a échoué (code de sortie %0)</translation>
+    </message>
+    <message>
+        <source>No stem could be saved</source>
+        <translation>Aucun stem n'a pu être enregistré</translation>
+    </message>
+    <message>
+        <source>Stemming of file %0 completed with success !
+ stems has been saved in %1</source>
+        <translation>La séparation du fichier %0 s'est terminée avec succès !
+Les stems ont été enregistrés dans %1</translation>
+    </message>
+    <message>
+        <source>An error occur during stemming of file %0
+%1</source>
+        <translation>Une erreur est survenue pendant la séparation du fichier %0
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetTrackMixer</name>
+    <message>
+        <source>Mix files</source>
+        <translation>Fichiers à mixer</translation>
+    </message>
+    <message>
+        <source>TRACK MIXER</source>
+        <translation>MIXAGE DE PISTES</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControllerTrackMixer</name>
+    <message>
+        <source>A track mix is currently running.</source>
+        <translation>Un mixage de pistes est en cours.</translation>
+    </message>
+    <message>
+        <source>The mix already contains the track %0</source>
+        <translation>Le mixage contient déjà la piste %0</translation>
+    </message>
+    <message>
+        <source>You can select maximum %0 tracks to mix.</source>
+        <translation>Vous pouvez choisir au plus %0 pistes à mixer.</translation>
+    </message>
+    <message>
+        <source>remove file %0 from the mix ?</source>
+        <translation>Retirer le fichier %0 du mixage ?</translation>
+    </message>
+    <message>
+        <source>You must to select at least maximum 2 tracks to mix them.</source>
+        <translation>Choisissez au moins 2 pistes à mixer.</translation>
+    </message>
+    <message>
+        <source>Fail to build output file path.</source>
+        <translation>Impossible de construire le chemin du fichier de sortie.</translation>
+    </message>
+    <message>
+        <source>Mixing tracks...</source>
+        <translation>Mixage des pistes...</translation>
+    </message>
+    <message>
+        <source>Track mixed successfully:
+%0</source>
+        <translation>Pistes mixées avec succès :
+%0</translation>
+    </message>
+    <message>
+        <source>Fail to mix tracks:
+%0</source>
+        <translation>Échec du mixage des pistes :
+%0</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControllerMenu</name>
+    <message>
+        <source>Enable Remote // PC mode?
+When this mode is enabled, you can access the device storage from your computer (USB-B), but the device functionalities are disabled.
+Continue?</source>
+        <translation>Activer le mode Remote // PC ?
+Dans ce mode, le stockage de l&apos;appareil est accessible depuis votre ordinateur (USB-B), mais les fonctions de l&apos;appareil sont désactivées.
+Continuer ?</translation>
+    </message>
+    <message>
+        <source>Remote // PC mode is enabled.
+While this mode is active, the pedal functionalities are disabled.
+Press cancel to stop Remote mode.</source>
+        <translation>Le mode Remote // PC est activé.
+Tant que ce mode est actif, les fonctions de la pédale sont désactivées.
+Appuyez sur annuler pour arrêter le mode Remote.</translation>
+    </message>
+    <message>
+        <source>Stopping Remote // PC mode...</source>
+        <translation>Arrêt du mode Remote // PC...</translation>
+    </message>
+    <message>
+        <source>PC cable not detected. Plug the USB cable then try again.</source>
+        <translation>Câble PC non détecté. Branchez le câble USB puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Storage is currently in use. Please try again in a moment.</source>
+        <translation>Le stockage est en cours d&apos;utilisation. Réessayez dans un instant.</translation>
+    </message>
+    <message>
+        <source>Remote // PC mode error (code %0).</source>
+        <translation>Erreur du mode Remote // PC (code %0).</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetOpenProject</name>
+    <message>
+        <source>OPEN PROJECT</source>
+        <translation>OUVRIR UN PROJET</translation>
+    </message>
+    <message>
+        <source>PROJECTS MANAGEMENT</source>
+        <translation>GESTION DES PROJETS</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenControllerOpenProject</name>
+    <message>
+        <source>Delete project "%1" ?</source>
+        <translation>Supprimer le projet "%1" ?</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenWidgetSettings</name>
+    <message>
+        <source>SETTINGS</source>
+        <translation>PARAMÈTRES</translation>
     </message>
 </context>
 </TS>

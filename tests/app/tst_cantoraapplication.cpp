@@ -182,6 +182,24 @@ private slots:
         QCOMPARE(lists.at(2).at(0).toList(), (QVariantList { 3 }));
     }
 
+    void resourcesOfTheScreens_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("icon") << ":/icons/menu.svg";
+        QTest::newRow("Qwerty keyboard") << ":/Keyboards/QwertyKeyboard.json";
+        QTest::newRow("Azerty keyboard") << ":/Keyboards/AzertyKeyboard.json";
+        QTest::newRow("backspace key") << ":/icons/backspace.svg";
+        QTest::newRow("folder row") << ":/icons/folder-icon.svg";
+    }
+    // What the screens open by path is compiled in and registered by the start-up itself, so that a
+    // text entry shows its keys in the program and not only in the tests that register them.
+    void resourcesOfTheScreens()
+    {
+        QFETCH(QString, path);
+        CantoraApplication::Initialize(nullptr);
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+    }
+
     // The top bar reaches the engine made after it in the real start-up: a take shows the save button.
     void aTakeShowsTheSaveButtonAfterTheRealStartUp()
     {
@@ -201,24 +219,6 @@ private slots:
         engine->stop();
         QVERIFY(!engine->recordedTracks().isEmpty());
         QVERIFY(top->isSaveButtonVisible());
-    }
-
-    // What the screens open from the compiled-in resources is there once the application has started,
-    // with no test having loaded it first.
-    void compiledInResourcesAreLoaded_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("qwerty keyboard") << QStringLiteral(":/Keyboards/QwertyKeyboard.json");
-        QTest::newRow("azerty keyboard") << QStringLiteral(":/Keyboards/AzertyKeyboard.json");
-        QTest::newRow("backspace key") << QStringLiteral(":/icons/backspace.svg");
-        QTest::newRow("folder row") << QStringLiteral(":/icons/folder-icon.svg");
-    }
-
-    void compiledInResourcesAreLoaded()
-    {
-        QFETCH(QString, path);
-        CantoraApplication::Initialize(nullptr);
-        QVERIFY2(QFile::exists(path), qPrintable(path));
     }
 
     void withoutPanelItStartsAndSaysNothing()

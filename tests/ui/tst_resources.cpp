@@ -31,8 +31,9 @@ private slots:
                  ":/icons/right-copy.svg", ":/icons/trash.svg", ":/icons/valid.svg", ":/icons/cancel.svg",
                  ":/icons/move-up.svg", ":/icons/move-down.svg", ":/icons/loading.svg",
                  ":/icons/cursor_center.svg", ":/icons/audio-input.svg", ":/icons/mixer.svg",
-                 ":/icons/audio-output.svg", ":/icons/headphones.svg", ":/fonts/Roboto-Regular.ttf",
-                 ":/fonts/Roboto-Bold.ttf", ":/fonts/LICENSE-Roboto.txt" })
+                 ":/icons/audio-output.svg", ":/icons/headphones.svg", ":/icons/update.svg",
+                 ":/icons/swap-vertical.svg", ":/icons/open-project.svg", ":/icons/copy.svg",
+                 ":/fonts/Roboto-Regular.ttf", ":/fonts/Roboto-Bold.ttf", ":/fonts/LICENSE-Roboto.txt" })
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void namedResourcesOpen()
@@ -51,7 +52,8 @@ private slots:
                  ":/icons/right-copy.svg", ":/icons/trash.svg", ":/icons/valid.svg", ":/icons/cancel.svg",
                  ":/icons/move-up.svg", ":/icons/move-down.svg", ":/icons/loading.svg",
                  ":/icons/cursor_center.svg", ":/icons/audio-input.svg", ":/icons/mixer.svg",
-                 ":/icons/audio-output.svg", ":/icons/headphones.svg" })
+                 ":/icons/audio-output.svg", ":/icons/headphones.svg", ":/icons/update.svg",
+                 ":/icons/swap-vertical.svg", ":/icons/open-project.svg", ":/icons/copy.svg" })
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void iconsAreRecolourable()

@@ -4,7 +4,11 @@
 #include "AudioInterfaceManager.h"
 #include "AudioManager.h"
 #include "ButtonControllerObject.h"
+#include "DialogControllerConfirmation.h"
+#include "DialogControllerLoading.h"
+#include "DialogControllerMessage.h"
 #include "EventType.h"
+#include "Persistence.h"
 #include "Project.h"
 #include "ProjectManager.h"
 #include "ScreenControllerMenu.h"
@@ -15,8 +19,15 @@
 #include "TranslateManager.h"
 
 #include <QDebug>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
+
+// The controller whose save workflow runs; at most one on the device.
+const AbstractCantoraScreenController* s_saveWorkflowOwner = nullptr;
 
 // Event lists carry plain ints, read through the enum's meta type; an item that cannot be read counts
 // as 0. The number itself is kept as an int: a list may carry any value, and one outside the enum must
@@ -80,6 +91,8 @@ AbstractCantoraScreenController::~AbstractCantoraScreenController()
     m_pendingExports.clear();
     m_exportedTracks.clear();
     m_saveWorkflowDialog = nullptr;
+    if (s_saveWorkflowOwner == this)
+        s_saveWorkflowOwner = nullptr;
 }
 
 void AbstractCantoraScreenController::deactivate()
@@ -230,6 +243,12 @@ void AbstractCantoraScreenController::onTrackEvent(const QVariantList& event)
         }
         break;
     case ButtonControllerObject::LongPress:
+        // A take onto a track being exported would share its entry in the recorded list, and that
+        // export's success would drop it.
+        if (s_saveWorkflowOwner && !s_saveWorkflowOwner->m_pendingExports.isEmpty()) {
+            qInfo() << "Exports are running: no recording";
+            break;
+        }
         if (engine)
             engine->startRecord(track);
         break;
@@ -311,12 +330,16 @@ bool AbstractCantoraScreenController::needsSave(int nextAction) const
 
 void AbstractCantoraScreenController::onNextPressed()
 {
+    if (saveWorkflowRunningElsewhere(this, "next"))
+        return;
     if (!showProjectNav(true))
         nextProjectWithSaveCheck();
 }
 
 void AbstractCantoraScreenController::onPreviousPressed()
 {
+    if (saveWorkflowRunningElsewhere(this, "previous"))
+        return;
     if (showProjectNav(false))
         return;
     if (needsSave(PreviousProject))
@@ -401,27 +424,327 @@ void AbstractCantoraScreenController::afterSaveWorkflow(int nextAction)
     }
 }
 
+namespace {
+
+// An old "_USER" suffix with its number, right before the file name's extension.
+const QRegularExpression& userSuffix()
+{
+    static const QRegularExpression re(
+        QStringLiteral("_USER\\d*(?=\\.[^./\\\\]+$)"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+bool takenIgnoringCase(const QStringList& taken, const QString& path)
+{
+    return taken.contains(path, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+const AbstractCantoraScreenController* AbstractCantoraScreenController::runningSaveWorkflow()
+{
+    return s_saveWorkflowOwner;
+}
+
+bool AbstractCantoraScreenController::saveWorkflowRunningElsewhere(
+    const AbstractCantoraScreenController* asker, const char* refused)
+{
+    if (!s_saveWorkflowOwner || s_saveWorkflowOwner == asker)
+        return false;
+    qInfo().nospace() << "A save workflow runs: " << refused << " ignored";
+    return true;
+}
+
+QString AbstractCantoraScreenController::exportPath(
+    const QString& trackPath, uint track, const QStringList& taken)
+{
+    QString pattern;
+    if (trackPath.isEmpty()) {
+        const Persistence* persistence = Persistence::ConstInstance();
+        // Concatenated: arg() would fill "%0" before "%1".
+        const QString name
+            = QStringLiteral("Track") + QString::number(track + 1) + QStringLiteral("_USER%0.wav");
+        pattern = persistence ? persistence->homeFilePath(name) : name;
+    } else {
+        pattern = trackPath;
+        pattern.remove(userSuffix());
+        static const QRegularExpression audio(
+            QStringLiteral("\\.(wav|mp3)$"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression extension(QStringLiteral("\\.[^./\\\\]+$"));
+        // Any other extension is replaced too (appended to a name without one): the take is a WAV
+        // file, and the numbered search below always has a number to change, so it ends.
+        if (pattern.contains(audio))
+            pattern.replace(audio, QStringLiteral("_USER%0.wav"));
+        else if (pattern.contains(extension))
+            pattern.replace(extension, QStringLiteral("_USER%0.wav"));
+        else
+            pattern += QStringLiteral("_USER%0.wav");
+    }
+    // Exports of one workflow are written later, on worker threads, and USB sticks ignore case: a name
+    // handed out already, or any track's own file, counts as taken even where the disk has nothing yet.
+    QString candidate = QString(pattern).replace(QStringLiteral("%0"), QString());
+    for (quint64 n = 1; QFileInfo::exists(candidate) || takenIgnoringCase(taken, candidate); ++n)
+        candidate = QString(pattern).replace(QStringLiteral("%0"), QString::number(n));
+    return candidate;
+}
+
+void AbstractCantoraScreenController::askConfirmation(
+    const QString& text, std::function<void()> onValidate, std::function<void()> onCancel)
+{
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!screens)
+        return;
+    auto* question = new DialogControllerConfirmation(text, this);
+    // Each answer runs once the question has left the stack, so the next step's dialog comes on top.
+    connect(
+        question, &DialogControllerConfirmation::optionSelected, this,
+        [onValidate, onCancel](DialogWidgetConfirmation::Option option) {
+            if (option == DialogWidgetConfirmation::Validate)
+                onValidate();
+            else
+                onCancel();
+        },
+        Qt::QueuedConnection);
+    screens->pushController(question);
+}
+
+bool AbstractCantoraScreenController::saveWorkflowProjectChanged(const char* step) const
+{
+    const ProjectManager* projects = ProjectManager::ConstInstance();
+    const Project* project = projects ? projects->currentProject() : nullptr;
+    if (project && project->id() == m_saveWorkflowProjectId)
+        return false;
+    qInfo().nospace() << "Save workflow: another project is current at " << step << ", nothing done";
+    return true;
+}
+
 void AbstractCantoraScreenController::startSaveWorkflow(int nextAction)
 {
-    // The save and record-export workflow (its dialogs and exports) builds on the state members; until
-    // it is in place nothing is saved from here.
-    Q_UNUSED(nextAction)
+    if (m_saveWorkflowRunning || saveWorkflowRunningElsewhere(this, "save workflow"))
+        return;
+    ProjectManager* projects = ProjectManager::Instance();
+    const Project* project = projects ? projects->currentProject() : nullptr;
+    if (!project)
+        return;
+    m_saveWorkflowRunning = true;
+    s_saveWorkflowOwner = this;
+    m_saveWorkflowNextAction = nextAction;
+    m_exportedTracks.clear();
+    m_pendingExports.clear();
+    m_saveWorkflowDialog = nullptr;
+    m_saveWorkflowProjectId = project->id();
+    m_saveWorkflowNames.clear();
+    m_failedExports.clear();
+    m_saveWorkflowKeepsTake = false;
+
+    AudioManager* engine = AudioManager::Instance();
+    if (engine && engine->isRecording())
+        engine->stopRecord();
+    if (!engine || engine->recordedTracks().isEmpty()) {
+        if (nextAction == None)
+            saveProject();
+        else
+            askSaveProject();
+        return;
+    }
+    askConfirmation(
+        tr("Tracks have been recorded, do you want to export them ?"), [this]() { startTrackExport(); },
+        [this]() { askSaveProject(); });
+}
+
+void AbstractCantoraScreenController::startTrackExport()
+{
+    m_pendingExports.clear();
+    m_exportedTracks.clear();
+    m_saveWorkflowDialog = nullptr;
+    m_failedExports.clear();
+    ProjectManager* projects = ProjectManager::Instance();
+    const Project* project = projects ? projects->currentProject() : nullptr;
+    AudioManager* engine = AudioManager::Instance();
+    if (!project || !engine) {
+        saveProject();
+        return;
+    }
+    QStringList taken = m_saveWorkflowNames;
+    for (uint i = 0; i < 4; ++i) {
+        if (!project->trackFilePath(i).isEmpty())
+            taken << project->trackFilePath(i);
+    }
+    for (const uchar track : engine->recordedTracks()) {
+        const QString path = exportPath(project->trackFilePath(track), track, taken);
+        taken << path;
+        m_saveWorkflowNames << path;
+        if (engine->exportTrack(track, path))
+            m_pendingExports << track;
+        else
+            m_failedExports << track; // the take stays unsaved: said before the next step
+    }
+    if (m_pendingExports.isEmpty())
+        finishTrackExport();
 }
 
 void AbstractCantoraScreenController::onSaveWorkflowTrackExportStarted(uchar trackIndex, QString outputPath)
 {
-    // Only the controller whose workflow runs reacts; the workflow's steps live with its dialogs.
-    Q_UNUSED(trackIndex)
     Q_UNUSED(outputPath)
+    // Only for this workflow's own exports: a start reported after they all ended would leave a
+    // dialog that nothing removes.
+    if (!m_saveWorkflowRunning || m_saveWorkflowDialog || !m_pendingExports.contains(trackIndex))
+        return;
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!screens)
+        return;
+    auto* dialog = new DialogControllerLoading(tr("Exporting track..."), false, this);
+    m_saveWorkflowDialog = dialog;
+    screens->pushController(dialog);
 }
 
 void AbstractCantoraScreenController::onSaveWorkflowTrackExportFinished(
     uchar trackIndex, bool success, QString outputPath, QString error)
 {
-    Q_UNUSED(trackIndex)
-    Q_UNUSED(success)
-    Q_UNUSED(outputPath)
-    Q_UNUSED(error)
+    if (!m_saveWorkflowRunning || !m_pendingExports.contains(trackIndex))
+        return;
+    m_pendingExports.removeAll(trackIndex);
+    if (success) {
+        m_exportedTracks.insert(trackIndex, outputPath);
+        if (AudioManager* engine = AudioManager::Instance())
+            engine->removeRecordedTrack(trackIndex);
+    } else {
+        qWarning() << Q_FUNC_INFO << "Error during exporting track" << trackIndex << "to" << outputPath
+                   << "with error" << error;
+        m_failedExports << trackIndex;
+    }
+    if (m_pendingExports.isEmpty())
+        finishTrackExport();
+}
+
+void AbstractCantoraScreenController::finishTrackExport()
+{
+    ScreenManager* screens = ScreenManager::Instance();
+    if (m_saveWorkflowDialog) {
+        if (screens)
+            screens->removeController(m_saveWorkflowDialog);
+        m_saveWorkflowDialog = nullptr;
+    }
+    if (m_failedExports.isEmpty() || !screens) {
+        afterExports();
+        return;
+    }
+    // A take that did not reach its file is said before anything else, and the workflow then never
+    // leaves the project: its next change would empty the engine's list, and the take with it.
+    m_saveWorkflowKeepsTake = true;
+    QStringList numbers;
+    std::sort(m_failedExports.begin(), m_failedExports.end());
+    for (const quint8 track : m_failedExports)
+        numbers << QString::number(track + 1);
+    auto* message = new DialogControllerMessage(
+        tr("Fail to export track(s) %0").arg(numbers.join(QStringLiteral(", "))), DialogWidgetMessage::Cancel,
+        0, this);
+    connect(
+        message, &QObject::destroyed, this, [this]() { afterExports(); }, Qt::QueuedConnection);
+    screens->pushController(message);
+}
+
+void AbstractCantoraScreenController::afterExports()
+{
+    if (m_exportedTracks.isEmpty()) {
+        askSaveProject();
+        return;
+    }
+    if (saveWorkflowProjectChanged("AskReplace")) {
+        endSaveWorkflow(false);
+        return;
+    }
+    askConfirmation(
+        tr("Do you want to replace the project tracks by your records ?"),
+        [this]() { applyExportedTracks(true); }, [this]() { applyExportedTracks(false); });
+}
+
+void AbstractCantoraScreenController::applyExportedTracks(bool replace)
+{
+    if (saveWorkflowProjectChanged("AskReplace")) {
+        endSaveWorkflow(false);
+        return;
+    }
+    ProjectManager* projects = ProjectManager::Instance();
+    Project* project = projects ? projects->currentProject() : nullptr;
+    if (replace && project) {
+        for (auto it = m_exportedTracks.constBegin(); it != m_exportedTracks.constEnd(); ++it)
+            project->setTrackFilePath(it.key(), it.value());
+    }
+    askSaveProject();
+}
+
+void AbstractCantoraScreenController::askSaveProject()
+{
+    askConfirmation(
+        tr("Do you want to save the project ?"), [this]() { saveProject(); },
+        [this]() { endSaveWorkflow(true); });
+}
+
+void AbstractCantoraScreenController::saveProject()
+{
+    if (saveWorkflowProjectChanged("the save")) {
+        endSaveWorkflow(false);
+        return;
+    }
+    ProjectManager* projects = ProjectManager::Instance();
+    if (projects->saveProject(false)) {
+        showSaveResult(true);
+        return;
+    }
+    if (!projects->hasNameConflict()) {
+        showSaveResult(false);
+        return;
+    }
+    askConfirmation(
+        tr("A project with the same name already exists.\nDo you want to overwrite it?"),
+        [this]() {
+            if (saveWorkflowProjectChanged("the save"))
+                endSaveWorkflow(false);
+            else
+                showSaveResult(ProjectManager::Instance()->saveProject(true));
+        },
+        [this]() { endSaveWorkflow(false); });
+}
+
+void AbstractCantoraScreenController::showSaveResult(bool ok)
+{
+    ScreenManager* screens = ScreenManager::Instance();
+    auto* message = new DialogControllerMessage(ok ? tr("Project saved !") : tr("Fail to saved project"),
+        ok ? DialogWidgetMessage::Validate : DialogWidgetMessage::Cancel, 3, this);
+    if (ok) {
+        // This controller is the context: gone before the message, it runs nothing.
+        connect(
+            message, &QObject::destroyed, this, [this]() { endSaveWorkflow(true); }, Qt::QueuedConnection);
+    } else {
+        endSaveWorkflow(false);
+    }
+    if (screens)
+        screens->pushController(message);
+    else
+        delete message;
+}
+
+void AbstractCantoraScreenController::endSaveWorkflow(bool proceed)
+{
+    const int nextAction = m_saveWorkflowNextAction;
+    const bool keptTake = m_saveWorkflowKeepsTake;
+    m_saveWorkflowRunning = false;
+    if (s_saveWorkflowOwner == this)
+        s_saveWorkflowOwner = nullptr;
+    m_pendingExports.clear();
+    m_exportedTracks.clear();
+    m_saveWorkflowDialog = nullptr;
+    m_saveWorkflowNames.clear();
+    m_failedExports.clear();
+    m_saveWorkflowKeepsTake = false;
+    if (proceed && keptTake) {
+        if (nextAction != None)
+            qInfo() << "Save workflow: a take was not exported, the project stays";
+        return;
+    }
+    if (proceed)
+        afterSaveWorkflow(nextAction);
 }
 
 void AbstractCantoraScreenController::showMenu()

@@ -7,8 +7,12 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <QUuid>
 #include <QVariantList>
+
+#include <functional>
 
 class AbstractScreenWidget;
 
@@ -22,9 +26,9 @@ class AbstractScreenWidget;
 //
 // A derived controller creates its view (without parent: it owns and deletes it) in its constructor
 // and calls `initWheelNavigation` last. The view's signals are wired to the navigation at the next
-// turn of the event loop, when the view exists. The controller also holds the state of the save and
-// record-export workflow, which the workflow's own code drives, and chooses the next and the previous
-// stored project.
+// turn of the event loop, when the view exists. The controller also runs the save and record-export
+// workflow (a row of questions, the export of the takes beside their track files, the save of the
+// project; one at a time on the device) and chooses the next and the previous stored project.
 //
 // Owned by the screen manager once pushed (a Qt parent may own it before or beside that). Main thread
 // only; the engine calls it makes take the engine's own lock.
@@ -92,8 +96,17 @@ public:
     static bool systemUpdateStarted();
     static void setSystemUpdateStarted(bool started);
 
-    // The save workflow's state (the workflow itself drives it).
     bool isSaveWorkflowRunning() const { return m_saveWorkflowRunning; }
+    // The controller whose save workflow runs, or null: one runs at a time on the whole device.
+    static const AbstractCantoraScreenController* runningSaveWorkflow();
+    // Whether a workflow runs on a controller other than `asker` (any controller when null). When it
+    // does, `refused` (what the caller will not do) is logged as one info line.
+    static bool saveWorkflowRunningElsewhere(
+        const AbstractCantoraScreenController* asker, const char* refused);
+    // The file a take of `track` is exported to: beside the track file as "_USER" and the first free
+    // number, or in the home directory without a file. `taken` holds paths that count as used, in any
+    // case, beside those on disk.
+    static QString exportPath(const QString& trackPath, uint track, const QStringList& taken);
 
 protected:
     // Fills the navigation with the view's interactive widgets; the last step of a derived constructor.
@@ -106,12 +119,24 @@ protected:
     void onPreviousPressed();
     // The save and record-export workflow, ending in afterSaveWorkflow(nextAction) when it may proceed.
     void startSaveWorkflow(int nextAction);
+    // Its steps.
+    void askSaveProject();
+    void saveProject();
+    void showSaveResult(bool ok);
+    void startTrackExport();
+    void finishTrackExport();
+    void applyExportedTracks(bool replace);
+    void endSaveWorkflow(bool proceed);
 
     bool m_saveWorkflowRunning = false;
     int m_saveWorkflowNextAction = None;
     QList<quint8> m_pendingExports; // tracks whose export runs
     QMap<quint8, QString> m_exportedTracks; // finished exports: track index to written file
     QPointer<AbstractScreenController> m_saveWorkflowDialog; // the workflow's loading dialog
+    QUuid m_saveWorkflowProjectId; // the project the workflow started on
+    QStringList m_saveWorkflowNames; // export names handed out by this workflow
+    QList<quint8> m_failedExports; // takes whose export failed or was refused
+    bool m_saveWorkflowKeepsTake = false; // a take stayed unsaved: the following action never runs
 
 protected slots:
     void onDeferredSetup();
@@ -132,6 +157,14 @@ private:
     void showMenu();
     void showShutdown();
     void showProjectNavScreen(bool next);
+    // The question of one workflow step, a Qt child of this controller, pushed; each answer runs its
+    // step once the question has closed itself.
+    void askConfirmation(
+        const QString& text, std::function<void()> onValidate, std::function<void()> onCancel);
+    void askReplaceTracks();
+    void afterExports();
+    // The current project is no longer the one the workflow started on (logged, once).
+    bool saveWorkflowProjectChanged(const char* step) const;
 
     QTimer m_seekTimer;
     int m_seekDirection = Forward;

@@ -80,6 +80,9 @@ void CantoraScreenManager::onAudioFinished()
     // project the musician was never asked about.
     if (!settings->autoNext() || qobject_cast<AbstractCantoraDialogController*>(currentController()))
         return;
+    // A running save workflow holds the project it started on, whichever screen is on top.
+    if (AbstractCantoraScreenController::saveWorkflowRunningElsewhere(nullptr, "auto next"))
+        return;
     if (auto* controller = qobject_cast<AbstractCantoraScreenController*>(currentController()))
         controller->nextProjectWithSaveCheck();
 }

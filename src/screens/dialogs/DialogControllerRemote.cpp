@@ -7,20 +7,26 @@ DialogControllerRemote::DialogControllerRemote(const QString& text, QObject* par
 
 DialogControllerRemote::~DialogControllerRemote() = default;
 
+bool DialogControllerRemote::holdsEvent(const QVariantList& event)
+{
+    if (event.isEmpty())
+        return false;
+    switch (eventType(event)) {
+    case EventType::SaveClicked:
+    case EventType::MenuClicked:
+    case EventType::ButtonTrack:
+    case EventType::ButtonStartStop:
+    case EventType::ButtonNext:
+    case EventType::ButtonPrevious:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void DialogControllerRemote::onEvent(const QVariantList& event)
 {
-    if (!event.isEmpty()) {
-        switch (eventType(event)) {
-        case EventType::SaveClicked:
-        case EventType::MenuClicked:
-        case EventType::ButtonTrack:
-        case EventType::ButtonStartStop:
-        case EventType::ButtonNext:
-        case EventType::ButtonPrevious:
-            return;
-        default:
-            break;
-        }
-    }
+    if (holdsEvent(event))
+        return;
     DialogControllerLoading::onEvent(event);
 }

@@ -1,10 +1,18 @@
 #include "ScreenControllerMenu.h"
 
+#include "AudioManager.h"
+#include "DialogControllerConfirmation.h"
+#include "DialogControllerMessage.h"
+#include "DialogControllerRemote.h"
+#include "DialogControllerRemoteStopping.h"
 #include "EventType.h"
+#include "Platform.h"
+#include "Project.h"
 #include "ProjectManager.h"
 #include "ScreenControllerAudioSettings.h"
 #include "ScreenControllerInfo.h"
 #include "ScreenControllerLevels.h"
+#include "ScreenControllerOpenProject.h"
 #include "ScreenControllerSettings.h"
 #include "ScreenControllerShutdown.h"
 #include "ScreenControllerStem.h"
@@ -15,6 +23,27 @@
 #include "ScreenManager.h"
 
 #include <QDebug>
+#include <QProcess>
+
+namespace {
+
+const QString RemoteScript = QStringLiteral("/usr/bin/remote-storage.sh");
+int s_remoteScriptExitWaitMs = 10000;
+
+// Past its bound a script counts as hung: the device goes on without it (the process object cannot
+// outlive the menu), and the kill is ours, not left to the process object's destructor.
+void logScriptEnd(const QString& argument, int exitCode)
+{
+    qInfo().noquote() << "Storage script" << argument << "ended with code" << exitCode;
+}
+
+void stopHungScript(QProcess* process)
+{
+    process->kill();
+    process->waitForFinished(1000);
+}
+
+} // namespace
 
 ScreenControllerMenu::ScreenControllerMenu(QObject* parent)
     : AbstractCantoraScreenController(parent)
@@ -26,12 +55,17 @@ ScreenControllerMenu::ScreenControllerMenu(QObject* parent)
 
 ScreenControllerMenu::~ScreenControllerMenu()
 {
+    finishRemoteModeAtExit();
     delete m_view;
     m_view = nullptr;
 }
 
 void ScreenControllerMenu::onEvent(const QVariantList& event)
 {
+    // While the storage changes hands, nothing may start a take, play, or replace the project, and the
+    // menu may not go: that would cut the script off.
+    if (isRemoteScriptRunning() && DialogControllerRemote::holdsEvent(event))
+        return;
     if (!event.isEmpty() && eventType(event) == EventType::MenuClicked) {
         if (ScreenManager* screens = ScreenManager::Instance())
             screens->removeController(this);
@@ -42,6 +76,8 @@ void ScreenControllerMenu::onEvent(const QVariantList& event)
 
 void ScreenControllerMenu::onMenuClicked(ScreenWidgetMenu::MenuId id)
 {
+    if (isRemoteScriptRunning())
+        return;
     switch (id) {
     case ScreenWidgetMenu::New:
         proceedAfterSaveCheck(NewProject);
@@ -95,7 +131,8 @@ AbstractScreenController* ScreenControllerMenu::makeEntryScreen(int id)
         return new ScreenControllerTempoAndPitch(this);
     case ScreenWidgetMenu::Info:
         return new ScreenControllerInfo(this);
-    case ScreenWidgetMenu::Open: // the project list
+    case ScreenWidgetMenu::Open: // the project list, once the save check has let it through
+        return new ScreenControllerOpenProject(this);
     default:
         return nullptr;
     }
@@ -119,6 +156,9 @@ void ScreenControllerMenu::afterSaveWorkflow(int nextAction)
     case OpenProject:
         showOpenProject();
         break;
+    case RemoteMode:
+        startRemoteMode();
+        break;
     default:
         AbstractCantoraScreenController::afterSaveWorkflow(nextAction);
         break;
@@ -127,6 +167,8 @@ void ScreenControllerMenu::afterSaveWorkflow(int nextAction)
 
 void ScreenControllerMenu::proceedAfterSaveCheck(int nextAction)
 {
+    if (saveWorkflowRunningElsewhere(this, nextAction == NewProject ? "New" : "Open"))
+        return;
     // Unsaved edits and takes are offered for saving before the project is replaced; the workflow
     // comes back through afterSaveWorkflow when it may proceed.
     if (needsSave(nextAction))
@@ -156,6 +198,205 @@ void ScreenControllerMenu::showOpenProject()
 
 void ScreenControllerMenu::askRemoteMode()
 {
-    // The Remote // PC mode (its question, the storage script and its dialogs) starts here once it is
-    // in place.
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!screens || m_remoteState != RemoteOff)
+        return;
+    auto* question = new DialogControllerConfirmation(
+        tr("Enable Remote // PC mode?\nWhen this mode is enabled, you can access the device storage from "
+           "your computer (USB-B), but the device functionalities are disabled.\nContinue?"),
+        this);
+    connect(question, &DialogControllerConfirmation::optionSelected, this,
+        [this](DialogWidgetConfirmation::Option option) {
+            // Takes not yet exported would be lost by the reload after "off": offer them first.
+            if (option == DialogWidgetConfirmation::Validate)
+                proceedAfterSaveCheck(RemoteMode);
+        });
+    screens->pushController(question);
+}
+
+void ScreenControllerMenu::startRemoteMode()
+{
+    if (m_remoteState != RemoteOff)
+        return;
+    if (AudioManager* engine = AudioManager::Instance())
+        engine->stop();
+    m_remoteState = RemoteStarting;
+    runRemoteScript(QStringLiteral("on"), &ScreenControllerMenu::onRemoteStarted, false);
+}
+
+void ScreenControllerMenu::onRemoteStarted(int exitCode)
+{
+    if (exitCode == 0) {
+        m_remoteState = RemoteOn;
+        showRemoteDialog();
+    } else {
+        m_remoteState = RemoteOff;
+        showRemoteError(exitCode);
+    }
+}
+
+void ScreenControllerMenu::showRemoteDialog()
+{
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!screens)
+        return;
+    auto* dialog
+        = new DialogControllerRemote(tr("Remote // PC mode is enabled.\nWhile this mode is active, the pedal "
+                                        "functionalities are disabled.\nPress cancel to stop Remote mode."),
+            this);
+    connect(dialog, &DialogControllerLoading::cancelled, this, &ScreenControllerMenu::stopRemoteMode);
+    screens->pushController(dialog);
+}
+
+void ScreenControllerMenu::stopRemoteMode()
+{
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!screens || m_remoteState != RemoteOn)
+        return;
+    m_remoteState = RemoteStopping;
+    auto* dialog = new DialogControllerRemoteStopping(tr("Stopping Remote // PC mode..."), this);
+    m_remoteStopDialog = dialog;
+    screens->pushController(dialog);
+    runRemoteScript(QStringLiteral("off"), &ScreenControllerMenu::onRemoteStopped, true);
+}
+
+void ScreenControllerMenu::onRemoteStopped(int exitCode)
+{
+    if (m_remoteStopDialog) {
+        m_remoteStopDialog->close();
+        m_remoteStopDialog = nullptr;
+    }
+    if (exitCode == 0) {
+        m_remoteState = RemoteOff;
+        reloadCurrentProject();
+        return;
+    }
+    // The storage may still be with the computer: the mode counts as on, and cancel tries again.
+    m_remoteState = RemoteOn;
+    showRemoteDialog();
+    showRemoteError(exitCode);
+}
+
+void ScreenControllerMenu::reloadCurrentProject()
+{
+    // The computer may have changed any file of the project: every listener rebuilds from the stored
+    // copy. A project never stored has none and stays as it is.
+    ProjectManager* projects = ProjectManager::Instance();
+    if (!projects || !projects->currentProject())
+        return;
+    const QUuid id = projects->currentProject()->id();
+    projects->openProject(id);
+}
+
+QString ScreenControllerMenu::remoteErrorText(int exitCode)
+{
+    switch (exitCode) {
+    case 2:
+        return tr("PC cable not detected. Plug the USB cable then try again.");
+    case 3:
+        return tr("Storage is currently in use. Please try again in a moment.");
+    default:
+        return tr("Remote // PC mode error (code %0).").arg(exitCode);
+    }
+}
+
+void ScreenControllerMenu::showRemoteError(int exitCode)
+{
+    if (ScreenManager* screens = ScreenManager::Instance())
+        screens->pushController(
+            new DialogControllerMessage(remoteErrorText(exitCode), DialogWidgetMessage::Cancel, 0, this));
+}
+
+void ScreenControllerMenu::runRemoteScript(
+    const QString& argument, void (ScreenControllerMenu::*done)(int), bool startFailureCounts)
+{
+    auto* process = new QProcess(this);
+    m_remoteScript = process;
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+        [this, process, done](int exitCode) {
+            logScriptEnd(process->arguments().value(0), exitCode);
+            if (m_remoteScript == process)
+                m_remoteScript = nullptr;
+            (this->*done)(exitCode);
+        });
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+        &QObject::deleteLater);
+    connect(process, &QProcess::errorOccurred, this,
+        [this, process, done, startFailureCounts](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                onRemoteScriptFailedToStart(process, done, startFailureCounts);
+        });
+    process->start(Platform::path(RemoteScript), { argument }, QIODevice::ReadWrite);
+}
+
+void ScreenControllerMenu::onRemoteScriptFailedToStart(
+    QProcess* process, void (ScreenControllerMenu::*done)(int), bool startFailureCounts)
+{
+    qWarning().noquote() << Q_FUNC_INFO << "Cannot start the storage script"
+                         << process->arguments().join(QLatin1Char(' ')) + QLatin1Char(':')
+                         << process->program() << process->errorString();
+    if (m_remoteScript == process)
+        m_remoteScript = nullptr;
+    // No completion follows. A failed "on" leaves the menu as it was; a failed "off" must not leave the
+    // stopping dialog up for ever. After the current handler, which may be the remote dialog's cancel.
+    if (startFailureCounts)
+        QMetaObject::invokeMethod(
+            this, [this, done]() { (this->*done)(-1); }, Qt::QueuedConnection);
+    else
+        m_remoteState = RemoteOff;
+}
+
+bool ScreenControllerMenu::isRemoteScriptRunning() const
+{
+    return m_remoteScript && m_remoteScript->state() != QProcess::NotRunning;
+}
+
+int ScreenControllerMenu::remoteScriptExitWaitMs()
+{
+    return s_remoteScriptExitWaitMs;
+}
+
+void ScreenControllerMenu::setRemoteScriptExitWaitMs(int ms)
+{
+    s_remoteScriptExitWaitMs = ms;
+}
+
+void ScreenControllerMenu::finishRemoteModeAtExit()
+{
+    bool storageOut = m_remoteState == RemoteOn;
+    if (isRemoteScriptRunning()) {
+        QProcess* running = m_remoteScript.data();
+        // Nothing may come back to a menu that is going, and the script is its own to finish.
+        running->disconnect();
+        const QString argument = running->arguments().value(0);
+        if (!running->waitForFinished(s_remoteScriptExitWaitMs)) {
+            qWarning().noquote() << Q_FUNC_INFO << "The storage script" << argument << "did not end within"
+                                 << s_remoteScriptExitWaitMs << "ms; it is stopped";
+            stopHungScript(running);
+            return;
+        }
+        const int exitCode = running->exitCode();
+        logScriptEnd(argument, exitCode);
+        storageOut = m_remoteState == RemoteStopping ? exitCode != 0 : exitCode == 0;
+    }
+    m_remoteState = RemoteOff;
+    if (!storageOut)
+        return;
+    QProcess off;
+    off.start(Platform::path(RemoteScript), { QStringLiteral("off") }, QIODevice::ReadWrite);
+    if (!off.waitForStarted(s_remoteScriptExitWaitMs)) {
+        qWarning().noquote() << Q_FUNC_INFO
+                             << "Cannot start the storage script off; the storage stays with the computer:"
+                             << off.errorString();
+        return;
+    }
+    if (!off.waitForFinished(s_remoteScriptExitWaitMs)) {
+        qWarning().noquote() << Q_FUNC_INFO << "The storage script off did not end within"
+                             << s_remoteScriptExitWaitMs << "ms; it is stopped";
+        stopHungScript(&off);
+        return;
+    }
+    logScriptEnd(QStringLiteral("off"), off.exitCode());
+    if (off.exitCode() != 0)
+        qWarning().noquote() << Q_FUNC_INFO << "The storage stays with the computer";
 }

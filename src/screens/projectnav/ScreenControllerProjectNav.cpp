@@ -91,6 +91,8 @@ void ScreenControllerProjectNav::confirmSelection(bool restart)
         closeScreen();
         return;
     }
+    if (saveWorkflowRunningElsewhere(this, "project switch"))
+        return;
     if (needsSave(SwitchProject)) {
         // The screen stays under the workflow's dialogs until it allows the switch.
         startSaveWorkflow(SwitchProject);

@@ -330,6 +330,7 @@ void StemManager::onDockerRunReadyReadStandardError()
     const float progress = progressOfChunk(chunk);
     if (progress > m_progression) {
         m_progression = progress;
+        qDebug() << Q_FUNC_INFO << "Progression" << progress;
         emit progressionChanged(progress);
     }
 }

@@ -299,6 +299,11 @@ private slots:
         click();
         QVERIFY(question());
         QCOMPARE(phantomLines(), QStringLiteral("00"));
+        // The valid switch answers nothing: a dialog has no wheel widgets to select or press, and
+        // only next and previous (or a touch of its buttons) answer it.
+        question()->onEvent({ int(EventType::ButtonValid), 1 });
+        QVERIFY(question());
+        QCOMPARE(phantomLines(), QStringLiteral("00"));
         question()->onEvent({ int(EventType::ButtonNext), 1 }); // Validate
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(ScreenManager::Instance()->currentController(), screen);

@@ -1,6 +1,8 @@
 // The menu screen on the real screen manager: its grid and ids, the menu button on and off, New, and
 // a language change under a selected entry.
 #include "CantoraTopBar.h"
+#include "ButtonControllerObject.h"
+#include "DialogControllerConfirmation.h"
 #include "DialogControllerMessage.h"
 #include "DialogTestSupport.h"
 #include "EmbeddedAppList.h"
@@ -16,6 +18,7 @@
 #include "ThemeManager.h"
 #include "UiPictures.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -183,18 +186,21 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("menuButtonReturns");
         QTest::newRow("Levels") << int(ScreenWidgetMenu::Mixer) << "ScreenControllerLevels" << true;
+        QTest::newRow("Open, nothing to save")
+            << int(ScreenWidgetMenu::Open) << "ScreenControllerOpenProject" << true;
         QTest::newRow("Storage") << int(ScreenWidgetMenu::Storage) << "ScreenControllerStorage" << true;
-        QTest::newRow("Audio settings") << int(ScreenWidgetMenu::AudioSettings) << "ScreenControllerAudioSettings"
-                                        << true;
-        QTest::newRow("Tempo & Pitch") << int(ScreenWidgetMenu::TempoAndPitch) << "ScreenControllerTempoAndPitch"
-                                       << true;
+        QTest::newRow("Audio settings")
+            << int(ScreenWidgetMenu::AudioSettings) << "ScreenControllerAudioSettings" << true;
+        QTest::newRow("Tempo & Pitch")
+            << int(ScreenWidgetMenu::TempoAndPitch) << "ScreenControllerTempoAndPitch" << true;
         QTest::newRow("about") << int(ScreenWidgetMenu::Info) << "ScreenControllerInfo" << true;
         QTest::newRow("IA Stem") << int(ScreenWidgetMenu::Stem) << "ScreenControllerStem" << true;
         QTest::newRow("Settings") << int(ScreenWidgetMenu::Settings) << "ScreenControllerSettings" << true;
-        QTest::newRow("Track mixer") << int(ScreenWidgetMenu::TrackMixer) << "ScreenControllerTrackMixer" << true;
+        QTest::newRow("Track mixer") << int(ScreenWidgetMenu::TrackMixer) << "ScreenControllerTrackMixer"
+                                     << true;
         QTest::newRow("Shutdown") << int(ScreenWidgetMenu::Shutdown) << "ScreenControllerShutdown" << false;
-        QTest::newRow("display test, by its identifier only") << int(ScreenWidgetMenu::Test)
-                                                              << "ScreenControllerTest" << false;
+        QTest::newRow("display test, by its identifier only")
+            << int(ScreenWidgetMenu::Test) << "ScreenControllerTest" << false;
     }
     void entriesOpenTheirScreens()
     {
@@ -215,12 +221,40 @@ private slots:
         flushDeletes();
         if (menuButtonReturns) {
             QCOMPARE(screens->currentController(), menu);
+            // And once more on the menu: the screen below it.
+            QPointer<ScreenControllerMenu> guard(menu);
+            menu->onEvent({ EventType::MenuClicked });
+            QCOMPARE(screens->currentController(), m_screen);
+            flushDeletes();
+            QVERIFY(guard.isNull());
         } else {
             // A full-window page has no way back of its own: the menu button gives it the common
             // meaning, a new menu above it.
             QVERIFY(screens->currentController() != menu);
             QVERIFY(qobject_cast<ScreenControllerMenu*>(screens->currentController()));
             QCOMPARE(screens->currentController()->parent(), top);
+        }
+    }
+
+    // The display test has no entry: its identifier, as the view reports it, still shows the pattern
+    // on the real screen manager (red, green, blue and white bands along the foot).
+    void displayTestFromTheViewsIdentifier()
+    {
+        ScreenControllerMenu* menu = openMenu();
+        QVERIFY(menu);
+        emit menu->view()->menuClicked(ScreenWidgetMenu::Test);
+        ScreenManager* screens = ScreenManager::Instance();
+        QCOMPARE(QString::fromLatin1(screens->currentController()->metaObject()->className()),
+            QStringLiteral("ScreenControllerTest"));
+        QCoreApplication::processEvents();
+        const QImage picture = UiPictures::grabAndSave(screens, QStringLiteral("ScreenWidgetTest-from-menu"));
+        QWidget* view = screens->currentController()->widget();
+        const int foot = view->height() - 1;
+        const QList<QPair<int, QColor>> bands = { { 0, QColor("#ff0000") }, { 320, QColor("#00ff00") },
+            { 640, QColor("#0000ff") }, { 960, Qt::white } };
+        for (const auto& band : bands) {
+            const QPoint p = view->mapTo(screens, QPoint(band.first, foot));
+            QCOMPARE(UiPictures::at(picture, p.x(), p.y()).rgb(), band.second.rgb());
         }
     }
 
@@ -290,11 +324,15 @@ private slots:
         QVERIFY(menu->needsSave(AbstractCantoraScreenController::NewProject));
         menu->onMenuClicked(ScreenWidgetMenu::New);
         QCOMPARE(ProjectManager::ConstInstance()->currentProject(), project);
-        QCOMPARE(ScreenManager::Instance()->currentController(), menu);
+        // The workflow's save question, on the menu.
+        auto* question = qobject_cast<DialogControllerConfirmation*>(ScreenManager::Instance()->currentController());
+        QVERIFY(question);
+        QCOMPARE(question->parent(), menu);
+        QCOMPARE(question->content()->messageLabel()->text(), QStringLiteral("Do you want to save the project ?"));
 
-        // The workflow's permission to proceed.
-        menu->afterSaveWorkflow(AbstractCantoraScreenController::NewProject);
-        QVERIFY(ProjectManager::ConstInstance()->currentProject() != project);
+        // Declined: the workflow proceeds without saving, and New goes on.
+        question->onEvent({ EventType::ButtonPrevious, ButtonControllerObject::ShortPress });
+        QTRY_VERIFY(ProjectManager::ConstInstance()->currentProject() != project);
         QCOMPARE(ScreenManager::Instance()->currentController(), m_screen);
     }
 

@@ -153,16 +153,30 @@ within "$(picture hue "$work/shots/09-recorded.png" 20 230)" 0 15 \
   || within "$(picture hue "$work/shots/09-recorded.png" 20 230)" 340 359 || fail "row 3 is no longer red"
 
 # A stick under the media folder: the USB button in the top bar; touched, its message; next closes it.
+# The top bar is compared with a picture taken just before the stick, so nothing else that changed
+# since the recording (the save button) moves the touch; the storage's poll and the message are waited
+# for, not timed.
+s screenshot "$work/shots/10-before-usb.png" || fail "screenshot before usb"
 mkdir -p "$work/root/tmp/media/STICK"
-s wait 1000
-s screenshot "$work/shots/10-usb.png" || fail "screenshot usb"
-button=$(picture changed "$work/shots/10-usb.png" "$work/shots/09-recorded.png" 0 60)
+button=none
+for _ in $(seq 1 25); do
+  s wait 200
+  s screenshot "$work/shots/10-usb.png" || fail "screenshot usb"
+  button=$(picture changed "$work/shots/10-usb.png" "$work/shots/10-before-usb.png" 0 60)
+  [ "$button" != none ] && break
+done
 [ "$button" != none ] || fail "no USB button in the top bar"
+s wait 300
+s screenshot "$work/shots/10-usb.png" || fail "screenshot usb"
 s touch $button || fail "usb"
-s wait 500
-s screenshot "$work/shots/10-usb-message.png" || fail "screenshot usb message"
-[ "$(picture differ "$work/shots/10-usb-message.png" "$work/shots/10-usb.png" 200 60 1080 380)" -gt 20000 ] \
-  || fail "no message over the screen"
+shown=0
+for _ in $(seq 1 15); do
+  s wait 200
+  s screenshot "$work/shots/10-usb-message.png" || fail "screenshot usb message"
+  shown=$(picture differ "$work/shots/10-usb-message.png" "$work/shots/10-usb.png" 200 60 1080 380)
+  [ "$shown" -gt 20000 ] && break
+done
+[ "$shown" -gt 20000 ] || fail "no message over the screen"
 s hold button_next 100 || fail "next on the message"
 s wait 500
 s screenshot "$work/shots/10-usb-closed.png" || fail "screenshot usb closed"

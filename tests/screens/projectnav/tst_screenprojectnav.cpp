@@ -2,6 +2,8 @@
 // start/stop, the save check before a switch, and the common controller's push of it.
 #include "ButtonControllerObject.h"
 #include "CantoraTopBar.h"
+#include "DialogControllerConfirmation.h"
+#include "DialogControllerMessage.h"
 #include "DialogTestSupport.h"
 #include "EventType.h"
 #include "LogCapture.h"
@@ -259,11 +261,13 @@ private slots:
 
         nav->onEvent({ EventType::ButtonStartStop, Short });
         QCOMPARE(ProjectManager::ConstInstance()->currentProject(), project);
-        QCOMPARE(ScreenManager::Instance()->currentController(), nav);
+        auto* question = qobject_cast<DialogControllerConfirmation*>(ScreenManager::Instance()->currentController());
+        QVERIFY(question);
+        QCOMPARE(question->parent(), nav);
 
-        // The workflow's permission to proceed.
-        nav->afterSaveWorkflow(AbstractCantoraScreenController::SwitchProject);
-        QCOMPARE(currentId(), ids.at(opened));
+        // Declined at the save question: the workflow proceeds, and the switch with it.
+        question->onEvent({ EventType::ButtonPrevious, Short });
+        QTRY_COMPARE(currentId(), ids.at(opened));
         QCOMPARE(ScreenManager::Instance()->currentController(), m_screen);
     }
 
@@ -276,12 +280,18 @@ private slots:
         auto* nav = new ScreenControllerProjectNav(0);
         ScreenManager::Instance()->pushController(nav);
         nav->onEvent({ EventType::ButtonStartStop, Short });
-        QCOMPARE(ScreenManager::Instance()->currentController(), nav);
+        auto* question = qobject_cast<DialogControllerConfirmation*>(ScreenManager::Instance()->currentController());
+        QVERIFY(question);
         QVERIFY(nav->confirmTimer()->isActive());
-        QVERIFY(ProjectManager::Instance()->saveProject(true));
+        question->onEvent({ EventType::ButtonNext, Short });
+        QTRY_VERIFY(qobject_cast<DialogControllerMessage*>(ScreenManager::Instance()->currentController()));
         QVERIFY(!nav->needsSave(AbstractCantoraScreenController::SwitchProject));
+        QPointer<ScreenControllerProjectNav> guard(nav);
         QTRY_VERIFY_WITH_TIMEOUT(currentId() == ids.at(1), 10000);
+        // The screen went with the message, its Qt child, and nothing of the workflow ran after it.
+        QTRY_VERIFY(guard.isNull());
         QCOMPARE(ScreenManager::Instance()->currentController(), m_screen);
+        QVERIFY(!AbstractCantoraScreenController::runningSaveWorkflow());
     }
 
     void push_data()

@@ -2,6 +2,7 @@
 // saved, the filling at construction, the language change and the catalogue that will not load.
 #include "ButtonControllerObject.h"
 #include "CantoraPersistence.h"
+#include "CantoraTopBar.h"
 #include "DialogControllerConfirmation.h"
 #include "DialogControllerLoading.h"
 #include "DialogControllerMessage.h"
@@ -13,6 +14,8 @@
 #include "HardwareObjectManager.h"
 #include "HardwarePanel.h"
 #include "Platform.h"
+#include "Project.h"
+#include "ProjectManager.h"
 #include "ScreenControllerFileSelection.h"
 #include "ScreenControllerMenu.h"
 #include "ScreenControllerSettings.h"
@@ -24,6 +27,7 @@
 #include "StorageEntryWidget.h"
 #include "StorageNavigationWidget.h"
 #include "TestMain.h"
+#include "UiPictures.h"
 #include "ValueScreenSupport.h"
 #include "sim/SimBacklight.h"
 
@@ -431,6 +435,89 @@ private slots:
         screens->removeController(message);
         holdPower();
         QVERIFY(qobject_cast<ScreenControllerShutdown*>(screens->currentController()));
+    }
+
+    // A question above the loading dialog (the save question that next asks for unsaved changes with
+    // the navigation off) gets power's long press too: it still pushes no shutdown screen.
+    void powerHeldBackUnderAQuestion()
+    {
+        const QString args = installUpdateScript();
+        const QString path = updateFile(QStringLiteral("q.cantora.update"));
+        QVERIFY(!ValueScreenSupport::storeAndOpen(QStringLiteral("Unsaved"), [](Project*) {}).isNull());
+        SettingsManager::Instance()->setProjectNav(false);
+        ValueScreenSupport::initScreens();
+        ScreenManager* screens = ScreenManager::Instance();
+        auto* settings = new ScreenControllerSettings;
+        screens->pushController(settings);
+        settings->onUpdateFileSelected(path);
+        QVERIFY(confirmUpdate());
+        auto* loading = qobject_cast<DialogControllerLoading*>(screens->currentController());
+        QVERIFY(loading);
+        ProjectManager::Instance()->currentProject()->setName(QStringLiteral("Changed meanwhile"));
+        const QUuid project = ProjectManager::ConstInstance()->currentProject()->id();
+        loading->onEvent({ int(EventType::ButtonNext), int(ButtonControllerObject::ShortPress) });
+        // The project stays: only the save workflow may replace it, and it asks first.
+        QCOMPARE(ProjectManager::ConstInstance()->currentProject()->id(), project);
+        if (screens->currentController() == loading) {
+            // Where next leaves no question up, one stands in for it.
+            screens->pushController(new DialogControllerConfirmation(QStringLiteral("Save ?"), settings));
+        }
+        AbstractScreenController* question = screens->currentController();
+        QVERIFY(question != loading);
+        QVERIFY(screens->controllers().contains(loading));
+        holdPower();
+        QCOMPARE(screens->currentController(), question);
+        for (const AbstractScreenController* screen : screens->controllers())
+            QVERIFY(!qobject_cast<const ScreenControllerShutdown*>(screen));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(args), 10000);
+        QFile::remove(args);
+        QFile::remove(path);
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("brightness");
+        QTest::newRow("English") << "English"
+                                 << "EN"
+                                 << "SETTINGS"
+                                 << "Brightness :";
+        QTest::newRow("French") << QString::fromUtf8("Français") << "FR" << QString::fromUtf8("PARAMÈTRES")
+                                << QString::fromUtf8("Luminosité :");
+    }
+    // The screen as shown in both catalogues; the buttons and the slider in their own looks.
+    void pictures()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, code);
+        QFETCH(QString, title);
+        QFETCH(QString, brightness);
+        QVERIFY(TranslateManager::Instance()->setLanguage(language, false));
+        CantoraTopBar* bar = ValueScreenSupport::initScreens();
+        ScreenManager* screens = ScreenManager::Instance();
+        auto* settings = new ScreenControllerSettings;
+        screens->pushController(settings);
+        ScreenWidgetSettings* view = settings->view();
+        QCOMPARE(bar->title(), title);
+        QCOMPARE(view->findChild<QLabel*>("labelLuminosity")->text(), brightness);
+        const QImage picture
+            = UiPictures::grabAndSave(screens, QStringLiteral("ScreenWidgetSettings-") + code);
+        QCOMPARE(picture.size(), QSize(1280, 480));
+        // Interior points beside the icons and texts: each button's own background.
+        for (const EmbeddedButton* button : { view->updateButton(), view->languageButton() }) {
+            const QPoint edge
+                = button->mapTo(screens, QPoint(button->borderWidth() + 3, button->height() / 2));
+            QCOMPARE(UiPictures::at(picture, edge.x(), edge.y()), button->backgroundColor());
+        }
+        // The controls keep their whole size on the panel: none is cut by the rows below it.
+        for (const QWidget* control : std::initializer_list<const QWidget*> { view->updateButton(),
+                 view->autoNextCheckbox(), view->autoLoopCheckbox(), view->projectNavCheckbox() })
+            QCOMPARE(control->visibleRegion().boundingRect(), control->rect());
+        const EmbeddedCheckbox* box = view->autoNextCheckbox();
+        const QPoint inside = box->mapTo(screens, QPoint(box->borderWidth() + 3, box->height() / 2));
+        QCOMPARE(UiPictures::at(picture, inside.x(), inside.y()), box->backgroundColor());
     }
 
     // The button walks the whole table and comes back; validate shows only for another language.
