@@ -16,7 +16,6 @@
 #include "CantoraTranslateManager.h"
 #include "EmbeddedTimeline.h"
 #include "HardwareObjectManager.h"
-#include "IconResources.h"
 #include "MainPalette.h"
 #include "Persistence.h"
 #include "Project.h"
@@ -27,6 +26,7 @@
 #include "ThemeManager.h"
 
 #include "BenchMedian.h"
+#include "BenchScreenRoot.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,15 +55,8 @@ bool makeWav(const QString& path, int seconds, int frequency)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("CANTORA_ROOT")) {
-        std::fprintf(stderr, "CANTORA_ROOT must name a scratch folder (scripts/bench.sh sets it)\n");
+    if (!CantoraBench::startScreenRoot(QStringLiteral(CANTORA_LIGHT_THEME)))
         return 1;
-    }
-    IconResources::Initialize();
-    CantoraPersistence::Initialize(nullptr);
-    QFile::remove(Persistence::ConstInstance()->appFilePath(QStringLiteral("light.theme")));
-    QFile::copy(QStringLiteral(CANTORA_LIGHT_THEME),
-        Persistence::ConstInstance()->appFilePath(QStringLiteral("light.theme")));
     CantoraTranslateManager::Initialize(nullptr);
     SettingsManager::Initialize(nullptr);
     HardwareObjectManager::Initialize(nullptr);

@@ -1,6 +1,7 @@
 #include "EmbeddedClickableLabelList.h"
 
 #include "AbstractScreenWidget.h"
+#include "KineticScrolling.h"
 #include "ThemeManager.h"
 
 #include <QEvent>
@@ -8,8 +9,6 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
-#include <QScrollerProperties>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -52,9 +51,8 @@ EmbeddedClickableLabelList::EmbeddedClickableLabelList(
 
 EmbeddedClickableLabelList::~EmbeddedClickableLabelList()
 {
-    // Each grab registers a gesture recognizer with the application; only an ungrab releases it, so
-    // that screens opened and closed again and again do not pile them up.
-    QScroller::ungrabGesture(m_scrollArea->viewport());
+    // Screens opened and closed again and again must not pile up recognizers.
+    KineticScrolling::Release(m_scrollArea->viewport());
 }
 
 const WidgetContainerPalette* EmbeddedClickableLabelList::defaultEntryPalette()
@@ -95,14 +93,7 @@ void EmbeddedClickableLabelList::setUp(const WidgetContainerPalette* palette)
 
     setEntryPalette(palette);
 
-    QScroller* scroller = QScroller::scroller(m_scrollArea->viewport());
-    QScrollerProperties properties = scroller->scrollerProperties();
-    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-        QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-        QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    scroller->setScrollerProperties(properties);
-    QScroller::grabGesture(m_scrollArea->viewport(), QScroller::LeftMouseButtonGesture);
+    KineticScrolling::Grab(m_scrollArea->viewport());
 
     rebuild();
 }
@@ -221,10 +212,8 @@ void EmbeddedClickableLabelList::updateStyles()
 
 void EmbeddedClickableLabelList::scrollToSelection()
 {
-    if (EmbeddedClickableLabel* selected = label(m_selectedIndex)) {
-        m_scrollArea->ensureWidgetVisible(selected, kScrollMargin, kScrollMargin);
-        m_scrollArea->horizontalScrollBar()->setValue(m_scrollArea->horizontalScrollBar()->minimum());
-    }
+    if (EmbeddedClickableLabel* selected = label(m_selectedIndex))
+        KineticScrolling::ShowRow(m_scrollArea, selected, kScrollMargin);
 }
 
 bool EmbeddedClickableLabelList::eventFilter(QObject* watched, QEvent* event)
@@ -238,10 +227,9 @@ bool EmbeddedClickableLabelList::eventFilter(QObject* watched, QEvent* event)
             // A release away from the label, or after the list scrolled under the finger, ends a
             // scroll gesture, not a tap.
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            const QScroller::State scrolling = QScroller::scroller(m_scrollArea->viewport())->state();
             m_pressed = m_pressed && label->rect().contains(mouse->pos())
                 && m_scrollArea->verticalScrollBar()->value() == m_pressScrollValue
-                && scrolling != QScroller::Dragging && scrolling != QScroller::Scrolling;
+                && !KineticScrolling::IsMoving(m_scrollArea->viewport());
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -1,12 +1,12 @@
 #include "EmbeddedHtmlViewer.h"
 
+#include "KineticScrolling.h"
+
 #include <QFile>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QScroller>
-#include <QScrollerProperties>
 #include <QTextDocument>
 
 namespace {
@@ -28,20 +28,12 @@ EmbeddedHtmlViewer::EmbeddedHtmlViewer(QWidget* parent, const WidgetContainerPal
     document()->setDocumentMargin(kDocumentMargin);
     updateViewportMargins();
 
-    QScroller* scroller = QScroller::scroller(viewport());
-    QScrollerProperties properties = scroller->scrollerProperties();
-    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-        QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-        QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    scroller->setScrollerProperties(properties);
-    QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
+    KineticScrolling::Grab(viewport());
 }
 
 EmbeddedHtmlViewer::~EmbeddedHtmlViewer()
 {
-    // Each grab registers a gesture recognizer with the application; only an ungrab releases it.
-    QScroller::ungrabGesture(viewport());
+    KineticScrolling::Release(viewport());
 }
 
 const WidgetContainerPalette* EmbeddedHtmlViewer::defaultViewerPalette()

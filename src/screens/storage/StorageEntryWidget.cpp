@@ -171,16 +171,21 @@ void StorageEntryWidget::applyStyle()
     const QColor border = borderColor();
     const int width = borderWidth();
     const int radius = WidgetContainer::palette() ? int(WidgetContainer::palette()->cornerRadius()) : 4;
-    setStyleSheet(QStringLiteral("QWidget#StorageEntryWidget { background-color: rgba(%1, %2, %3, %4); "
-                                 "border: %5px solid rgba(%6, %7, %8, %9); border-radius: %10px; }")
-                      .arg(background.red())
-                      .arg(background.green())
-                      .arg(background.blue())
-                      .arg(background.alpha())
-                      .arg(width)
-                      .arg(border.red())
-                      .arg(border.green())
-                      .arg(border.blue())
-                      .arg(border.alpha())
-                      .arg(radius));
+    const QString sheet
+        = QStringLiteral("QWidget#StorageEntryWidget { background-color: rgba(%1, %2, %3, %4); "
+                         "border: %5px solid rgba(%6, %7, %8, %9); border-radius: %10px; }")
+              .arg(background.red())
+              .arg(background.green())
+              .arg(background.blue())
+              .arg(background.alpha())
+              .arg(width)
+              .arg(border.red())
+              .arg(border.green())
+              .arg(border.blue())
+              .arg(border.alpha())
+              .arg(radius);
+    // Setting a sheet re-polishes the row and its children even when nothing changed, and a re-read
+    // styles every row of the list more than once.
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
 }

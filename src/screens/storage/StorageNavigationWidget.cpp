@@ -2,6 +2,7 @@
 
 #include "CantoraWidgetFactory.h"
 #include "EmbeddedButton.h"
+#include "KineticScrolling.h"
 #include "NavigationEvent.h"
 #include "StorageEntryWidget.h"
 
@@ -9,8 +10,6 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
-#include <QScrollerProperties>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <QtDebug>
@@ -75,14 +74,7 @@ StorageNavigationWidget::StorageNavigationWidget(const QDir& root, const QString
     m_scrollArea->setWidget(contents);
     mainLayout->addWidget(m_scrollArea);
 
-    QScroller* scroller = QScroller::scroller(m_scrollArea->viewport());
-    QScrollerProperties properties = scroller->scrollerProperties();
-    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-        QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-        QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    scroller->setScrollerProperties(properties);
-    QScroller::grabGesture(m_scrollArea->viewport(), QScroller::LeftMouseButtonGesture);
+    KineticScrolling::Grab(m_scrollArea->viewport());
 
     rebuildEntries();
     m_focus = 0;
@@ -92,8 +84,7 @@ StorageNavigationWidget::StorageNavigationWidget(const QDir& root, const QString
 
 StorageNavigationWidget::~StorageNavigationWidget()
 {
-    // A grab registers a recognizer with the application until it is released.
-    QScroller::ungrabGesture(m_scrollArea->viewport());
+    KineticScrolling::Release(m_scrollArea->viewport());
 }
 
 void StorageNavigationWidget::setStorage(const QString& rootPath, const QString& storageName)
@@ -208,6 +199,11 @@ void StorageNavigationWidget::clearEntries()
 void StorageNavigationWidget::rebuildEntries()
 {
     const int focus = m_focus;
+    // A row shown inside a shown list lays the whole list out again at once, which made a re-read
+    // quadratic in the rows: the list is hidden while its rows are replaced and shown once at the end,
+    // every row with it, before the re-read returns.
+    QWidget* rows = m_entriesLayout->parentWidget();
+    rows->hide();
     clearEntries();
 
     QStringList levels { m_storageName };
@@ -256,6 +252,7 @@ void StorageNavigationWidget::rebuildEntries()
         addRow(name, StorageEntryWidget::Folder);
     for (const QString& name : files)
         addRow(name, StorageEntryWidget::File);
+    rows->show();
 
     m_focus = focus;
     clampFocus();
@@ -289,14 +286,12 @@ void StorageNavigationWidget::ensureFocusVisible()
     const int row = m_focus - m_pathButtons.size();
     if (row < 0 || row >= m_entries.size())
         return;
-    m_scrollArea->ensureWidgetVisible(m_entries.at(row), kVisibleMargin, kVisibleMargin);
-    m_scrollArea->horizontalScrollBar()->setValue(m_scrollArea->horizontalScrollBar()->minimum());
+    KineticScrolling::ShowRow(m_scrollArea, m_entries.at(row), kVisibleMargin);
 }
 
 bool StorageNavigationWidget::scrolledSincePress() const
 {
-    const QScroller::State scrolling = QScroller::scroller(m_scrollArea->viewport())->state();
-    return scrolling == QScroller::Dragging || scrolling == QScroller::Scrolling
+    return KineticScrolling::IsMoving(m_scrollArea->viewport())
         || m_scrollArea->verticalScrollBar()->value() != m_pressScrollValue;
 }
 
