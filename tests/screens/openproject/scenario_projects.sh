@@ -158,7 +158,8 @@ s touch 323 437 || fail "update"
 s wait 700
 s touch 400 149 || fail "the update file"
 s wait 700
-s touch 808 283 || fail "validate the update"
+# Next validates the question: its buttons move with the length of the file's path, which the text holds.
+s hold button_next 100 || fail "validate the update"
 s wait 500
 shot 08-loading
 for _ in $(seq 100); do [ -f "$root/usr/bin/apply-update.sh.args" ] && break; sleep 0.1; done
