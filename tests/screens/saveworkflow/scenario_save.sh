@@ -6,7 +6,7 @@
 # dialog in the work folder. Then the files: both takes 32-bit float stereo at 48 kHz, each recorded
 # click on the frame the player heard less "audio.latency", backing_USER.wav equal to backing.wav outside
 # the take, and "projects.json" pointing tracks 2 and 4 at the takes. A run during which JACK reported an
-# xrun is run again, not judged.
+# xrun, or whose played file drops out, is run again, not judged.
 #   scenario_save.sh <driver> <program> <work folder> <take_check>
 set -uo pipefail
 driver=$1
@@ -132,6 +132,10 @@ attempt() {
 
   cp "$CANTORA_SCENARIO/played.raw" "$work/played.raw"
   seen_xruns=$(xruns)
+  # A dropout of the stream that the server did not log counts as an xrun too.
+  local dropped
+  dropped=$("$check" dropouts "$work/played.raw" 4.5) || fail "the played file"
+  [ "$dropped" = 0 ] || seen_xruns=$(( seen_xruns + dropped ))
   s stop
 }
 
@@ -155,6 +159,6 @@ for run in 1 2 3; do
     echo "scenario_save: passed"
     exit 0
   fi
-  echo "run $run saw a JACK xrun: not judged, running again" >&2
+  echo "run $run saw a JACK xrun or a dropout: not judged, running again" >&2
 done
 fail "every run saw a JACK xrun"

@@ -17,6 +17,7 @@
 #include <sndfile.h>
 
 #define _USE_MATH_DEFINES
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -135,6 +136,33 @@ int outside(const char* takePath, const char* songPath)
     return span <= 4 * 48000 ? 0 : fail("differences beyond the take's span");
 }
 
+// Runs of 64 or more frames of exact silence in the first `seconds` after the song's head click: the
+// song never holds one (its sine runs under the whole play), so each is a dropout of the stream, which
+// the server's log does not always count.
+int dropouts(const char* playedPath, double seconds)
+{
+    std::vector<float> played;
+    if (!readRaw(playedPath, &played))
+        return fail(std::string("cannot read ") + playedPath);
+    const long frames = long(played.size() / 2);
+    long offset = 0;
+    while (offset < frames && played[size_t(2 * offset)] >= -0.3f)
+        ++offset;
+    if (offset == frames)
+        return fail("the song's head click was never played");
+    const long end = std::min(frames, offset + long(seconds * 48000));
+    int runs = 0;
+    long silent = 0;
+    for (long frame = offset; frame < end; ++frame) {
+        const bool zero = played[size_t(2 * frame)] == 0.0f && played[size_t(2 * frame + 1)] == 0.0f;
+        silent = zero ? silent + 1 : 0;
+        if (silent == 64)
+            ++runs;
+    }
+    std::printf("%d\n", runs);
+    return 0;
+}
+
 } // namespace
 
 // A float stereo WAV at 48 kHz of `frames` frames: a 10 ms click of `click` every `period` frames from
@@ -175,8 +203,10 @@ int main(int argc, char** argv)
         return clicks(argv[2], argv[3], std::atol(argv[4]), std::atol(argv[5]), std::atol(argv[6]));
     if (command == "outside" && argc == 4)
         return outside(argv[2], argv[3]);
+    if (command == "dropouts" && argc == 4)
+        return dropouts(argv[2], std::atof(argv[3]));
     std::fprintf(stderr,
         "usage: take_check song FILE S | capture FILE S PERIOD FIRST | format FILE | clicks TAKE PLAYED "
-        "PERIOD FIRST LATENCY | outside TAKE SONG\n");
+        "PERIOD FIRST LATENCY | outside TAKE SONG | dropouts PLAYED SECONDS\n");
     return 2;
 }
