@@ -553,6 +553,18 @@ Appuyez sur annuler pour arrêter le mode Remote.</translation>
     </message>
 </context>
 <context>
+    <name>ScreenControllerSettings</name>
+    <message>
+        <source>UPDATE FILE</source>
+        <translation>FICHIER DE MISE À JOUR</translation>
+    </message>
+    <message>
+        <source>Would you like to update the system with the file %0 ?WARNING : changes not saved will be lost.</source>
+        <translation>Voulez-vous mettre à jour le système avec le fichier %0 ?
+ATTENTION : les modifications non enregistrées seront perdues.</translation>
+    </message>
+</context>
+<context>
     <name>ScreenWidgetSettings</name>
     <message>
         <source>SETTINGS</source>
