@@ -167,7 +167,8 @@ void ScreenControllerMenu::afterSaveWorkflow(int nextAction)
 
 void ScreenControllerMenu::proceedAfterSaveCheck(int nextAction)
 {
-    if (saveWorkflowRunningElsewhere(this, nextAction == NewProject ? "New" : "Open"))
+    const char* what = nextAction == NewProject ? "New" : nextAction == RemoteMode ? "Remote" : "Open";
+    if (saveWorkflowRunningElsewhere(this, what))
         return;
     // Unsaved edits and takes are offered for saving before the project is replaced; the workflow
     // comes back through afterSaveWorkflow when it may proceed.

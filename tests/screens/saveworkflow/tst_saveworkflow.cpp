@@ -530,6 +530,8 @@ private slots:
                              << "A save workflow runs: New ignored";
         QTest::newRow("Open") << "open"
                               << "A save workflow runs: Open ignored";
+        QTest::newRow("Remote, confirmed") << "remote"
+                                           << "A save workflow runs: Remote ignored";
         QTest::newRow("auto next") << "autonext"
                                    << "A save workflow runs: auto next ignored";
     }
@@ -564,6 +566,14 @@ private slots:
         else if (action == "new" || action == "open") {
             ScreenControllerMenu menu;
             menu.onMenuClicked(action == "new" ? ScreenWidgetMenu::New : ScreenWidgetMenu::Open);
+        } else if (action == "remote") {
+            ScreenControllerMenu menu;
+            menu.onMenuClicked(ScreenWidgetMenu::Remote);
+            auto* question = qobject_cast<DialogControllerConfirmation*>(top());
+            QVERIFY(question);
+            question->content()->clickOption(DialogWidgetConfirmation::Validate);
+            QCoreApplication::processEvents();
+            flushDeletes();
         } else if (action == "autonext")
             emit engine()->finished();
         QCoreApplication::processEvents();
