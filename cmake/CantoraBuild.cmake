@@ -114,7 +114,7 @@ function(cantora_add_scenario name)
   add_test(NAME ${name}
     COMMAND bash ${S_SCRIPT} ${CMAKE_SOURCE_DIR}/scripts/scenario.sh $<TARGET_FILE:cantora>
       ${CMAKE_CURRENT_BINARY_DIR}/${name} ${S_ARGS})
-  set_tests_properties(${name} PROPERTIES LABELS scenario TIMEOUT 300 RESOURCE_LOCK audio_jack)
+  set_tests_properties(${name} PROPERTIES LABELS scenario TIMEOUT 480 RESOURCE_LOCK audio_jack)
   if(S_FIXTURES)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${S_FIXTURES}")
   endif()

@@ -3,15 +3,8 @@
 # and the wheel to the event bus, the picture of the panel, the sound stream, a restart, the power-off
 # exit and a killed run.
 #   scenario_shell.sh <driver> <program> <work folder>
-set -uo pipefail
-driver=$1
-export CANTORA_APP=$2
-export CANTORA_SCENARIO=$3/state
-work=$3
+source "$(dirname "$0")/scenario_common.sh" "$1" "$2" "$3"
 mkdir -p "$work"
-s() { bash "$driver" "$@"; }
-fail() { echo "FAIL: $*" >&2; s log | tail -40 >&2; s stop; exit 1; }
-trap 's stop >/dev/null 2>&1' EXIT
 
 s start || fail "start"
 

@@ -9,17 +9,10 @@
 # those of the program's own stream, which the ALSA layer fills with silence in what is played; an
 # attempt with one is repeated.
 #   scenario_levels.sh <driver> <program> <work folder> <measuring tool>
-set -uo pipefail
-driver=$1
-export CANTORA_APP=$2
-export CANTORA_SCENARIO=$3/state
-work=$3
+source "$(dirname "$0")/../../app/scenarios/scenario_common.sh" "$1" "$2" "$3"
 measure=$4
 rm -rf "$work/shots" "$work/root"
 mkdir -p "$work/shots"
-s() { bash "$driver" "$@"; }
-fail() { echo "FAIL: $*" >&2; s log | tail -40 >&2; s stop; exit 1; }
-trap 's stop >/dev/null 2>&1' EXIT
 
 rate=48000
 played=$CANTORA_SCENARIO/played.raw
@@ -172,8 +165,12 @@ shot tempo-pitch-set
 [ "$(differ tempo-pitch-set tempo-pitch-wheel 330 240 120 70)" -gt 50 ] || fail "the tempo label did not move"
 
 # Played from the start: the bursts 16 s apart, the sine at 2 kHz between them.
+# The test stack's file PCM drops 4096 frames once every 21.9 s or so of stream, and an attempt lasts
+# about as long, so a retry would meet the drop at the same place every time: each retry starts 3 s
+# later in that cycle than the one before, and one of eight meets a span without it.
 judged=""
-for attempt in 1 2 3 4; do
+for attempt in 1 2 3 4 5 6 7 8; do
+  [ $attempt = 1 ] || s wait 3000
   s hold button_previous 1200 && s wait 300 || fail "back to the start"
   from=$(frames)
   s hold button_start_stop 100 || fail "play"

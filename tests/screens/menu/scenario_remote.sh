@@ -5,18 +5,11 @@
 # held shows the shutdown page above it; SHUTDOWN ends the program with status 3, and "off" has ended
 # before the power-off. A screenshot per step in the work folder.
 #   scenario_remote.sh <driver> <program> <work folder> <the storage script's stand-in>
-set -uo pipefail
-driver=$1
-export CANTORA_APP=$2
-export CANTORA_SCENARIO=$3/state
-work=$3
+source "$(dirname "$0")/../../app/scenarios/scenario_common.sh" "$1" "$2" "$3"
 standin=$4
 root=$work/root
 rm -rf "$work/shots" "$root"
 mkdir -p "$work/shots" "$root/usr/bin" "$root/app" "$root/home"
-s() { bash "$driver" "$@"; }
-fail() { echo "FAIL: $*" >&2; s log | tail -40 >&2; s stop; exit 1; }
-trap 's stop >/dev/null 2>&1' EXIT
 
 script=$root/usr/bin/remote-storage.sh
 cp "$standin" "$script" && chmod +x "$script" || fail "stand-in"

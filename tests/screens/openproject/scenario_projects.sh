@@ -5,17 +5,10 @@
 # menu captions, an Azerty keyboard for the project name); an update hands the file to the update
 # script, power held keeps the loading dialog, and the script's result shows at the next start.
 #   scenario_projects.sh <driver> <program> <work folder>
-set -uo pipefail
-driver=$1
-export CANTORA_APP=$2
-export CANTORA_SCENARIO=$3/state
-work=$3
+source "$(dirname "$0")/../../app/scenarios/scenario_common.sh" "$1" "$2" "$3"
 root=$work/root
 rm -rf "$work/shots" "$root"
 mkdir -p "$work/shots" "$root/app" "$root/usr/bin" "$root/home"
-s() { bash "$driver" "$@"; }
-fail() { echo "FAIL: $*" >&2; s log | tail -40 >&2; s stop; exit 1; }
-trap 's stop >/dev/null 2>&1' EXIT
 shot() { s screenshot "$work/shots/$1.png" || fail "screenshot $1"; }
 
 # Three projects without tracks, One open; the navigation screen on.

@@ -6,17 +6,10 @@
 # stick shows the USB button, whose message next closes; power held shows the shutdown screen; valid, wheel, valid ends the program with status 3 and the
 # poweroff line comes after the last manager is gone. A screenshot per step in the work folder.
 #   scenario_playback.sh <driver> <program> <work folder> <the bottom bar of 30 s, drawn offscreen>
-set -uo pipefail
-driver=$1
-export CANTORA_APP=$2
-export CANTORA_SCENARIO=$3/state
-work=$3
+source "$(dirname "$0")/../../app/scenarios/scenario_common.sh" "$1" "$2" "$3"
 bar_picture=$4
 rm -rf "$work/shots" "$work/root"
 mkdir -p "$work/shots"
-s() { bash "$driver" "$@"; }
-fail() { echo "FAIL: $*" >&2; s log | tail -40 >&2; s stop; exit 1; }
-trap 's stop >/dev/null 2>&1' EXIT
 
 source "$(dirname "$0")/scenario_fixture.sh"
 make_fixture "$work/root" || fail "fixture"

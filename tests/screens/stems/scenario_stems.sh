@@ -9,11 +9,7 @@
 #   3. two fixtures chosen by wheel mixed into MIX.wav, the same pair again into MIX_1.wav.
 # A screenshot per step in the work folder.
 #   scenario_stems.sh <driver> <program> <work folder> <the stand-in> <the image reference>
-set -uo pipefail
-driver=$1
-export CANTORA_APP=$2
-export CANTORA_SCENARIO=$3/state
-work=$3
+source "$(dirname "$0")/../../app/scenarios/scenario_common.sh" "$1" "$2" "$3"
 standin=$4
 image=$5
 root=$work/root
@@ -23,7 +19,6 @@ release=$work/release
 shots=$work/shots
 rm -rf "$shots" "$root" "$release"
 mkdir -p "$shots" "$home" "$(dirname "$tool")"
-s() { bash "$driver" "$@"; }
 fail() {
   echo "FAIL: $*" >&2
   s log | tail -40 >&2
@@ -32,7 +27,6 @@ fail() {
   s stop
   exit 1
 }
-trap 's stop >/dev/null 2>&1' EXIT
 
 sox -n -r 48000 -c 2 "$home/take.wav" synth 1 sine 440 vol 0.5 || fail "fixture"
 sox -n -r 48000 -c 2 "$home/a.wav" synth 1 sine 330 vol 0.3 || fail "fixture"

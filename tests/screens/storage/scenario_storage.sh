@@ -7,16 +7,9 @@
 # exits with status 3, the settings and the projects written before the poweroff line. A screenshot per
 # step in the work folder.
 #   scenario_storage.sh <driver> <program> <work folder>
-set -uo pipefail
-driver=$1
-export CANTORA_APP=$2
-export CANTORA_SCENARIO=$3/state
-work=$3
+source "$(dirname "$0")/../../app/scenarios/scenario_common.sh" "$1" "$2" "$3"
 rm -rf "$work/shots" "$work/root"
 mkdir -p "$work/shots"
-s() { bash "$driver" "$@"; }
-fail() { echo "FAIL: $*" >&2; s log | tail -40 >&2; s stop; exit 1; }
-trap 's stop >/dev/null 2>&1' EXIT
 shot() { s screenshot "$work/shots/$1.png" || fail "screenshot $1"; }
 # Valid and the wheel with the pause a finger leaves between them; the selection's 5 s time-out is far.
 valid() { s hold valid 100 && s wait 250; }
