@@ -4,9 +4,9 @@
 
 #include "AbstractTrack.h"
 #include "AllocationCounter.h"
+#include "MixerRun.h"
 #include "Platform.h"
 #include "TrackFactory.h"
-#include "TrackMixerWorker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -147,21 +147,7 @@ void exportTrack(AbstractTrack& track, const QString& out)
 
 void mixFiles(const QStringList& inputs, const QString& out)
 {
-    auto* thread = new QThread();
-    auto* worker = new TrackMixerWorker(inputs, out, nullptr);
-    worker->moveToThread(thread);
-    QEventLoop loop;
-    bool ok = false;
-    QObject::connect(thread, &QThread::started, worker, &TrackMixerWorker::start);
-    QObject::connect(worker, &TrackMixerWorker::finished, thread, &QThread::quit);
-    QObject::connect(worker, &TrackMixerWorker::finished, &loop, [&](bool success) { ok = success; });
-    QObject::connect(thread, &QThread::finished, worker, &QObject::deleteLater);
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    thread->wait();
-    delete thread;
-    if (!ok)
+    if (!runMixer(inputs, out))
         std::exit(1);
 }
 

@@ -1,30 +1,46 @@
-// The track layer as a user meets it: whole processes timed side by side on a ten-minute stereo
-// 44.1 kHz file. A small program that only loads a file through the factory (and, for the third
-// figure, exports it) and exits, against the command a user would run instead. Rounds alternate
-// the two, each figure is a ratio of medians, and the load's peak memory is compared with the size
-// of the decoded samples.
+// The track layer as a user meets it: whole processes timed on a ten-minute stereo 44.1 kHz file, and
+// on four 3-minute files mixed. A small program loads a file through the factory (for the third
+// figure it also exports it, for the fourth it mixes the four files through the mixer) and exits.
 //
-// Run with no argument for the figures. "--load <file>" and "--export <file> <out>" are the small
-// program itself; the bench starts its own executable in those modes.
+// Each figure has two references, measured in the same rounds:
+// - the floor, judged: the same job in this process by a bare function through the same library, into
+//   buffers of fresh memory of the decoded size (for the mix every input and the output, all held, as
+//   the mixer holds them). Any design that keeps the track in memory pays at least that, and it moves
+//   with the machine as the program does: a freshly started virtual machine can take longer to hand
+//   out 200 MB than to decode them.
+// - the command a user would run instead, shown beside it: sox and mpg123 stream through a few
+//   megabytes, so their ratio tells the machine's price of fresh memory as much as the code's speed.
+// Rounds rotate the order of the three jobs, each figure is a ratio of medians, and the load's peak
+// memory is compared with the size of the decoded samples.
+//
+// Run with no argument for the figures. "--load <file>", "--export <file> <out>" and
+// "--mix <out> <file>..." are the small program itself; the bench starts its own executable in
+// those modes.
 
 #include "AbstractTrack.h"
+#include "MixerRun.h"
 #include "TrackFactory.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <mpg123.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,9 +49,26 @@ extern char** environ;
 
 namespace {
 
-constexpr int Rounds = 7;
+constexpr int Rounds = 9;
 constexpr double Seconds = 600;
 constexpr double Rate = 44100;
+constexpr int MixSeconds = 180;
+constexpr double FloorTarget = 1.15;
+
+void check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "%s failed\n", what);
+        std::exit(1);
+    }
+}
+
+double now()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 struct Run
 {
@@ -54,9 +87,7 @@ Run runProcess(const std::vector<std::string>& args)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    timespec start {};
-    timespec end {};
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    const double start = now();
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         std::fprintf(stderr, "cannot start %s\n", argv[0]);
@@ -65,16 +96,149 @@ Run runProcess(const std::vector<std::string>& args)
     int status = 0;
     rusage usage {};
     wait4(pid, &status, 0, &usage);
-    clock_gettime(CLOCK_MONOTONIC, &end);
+    Run run;
+    run.seconds = now() - start;
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(1);
     }
-    Run run;
-    run.seconds = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
     run.peakMb = double(usage.ru_maxrss) / 1024.0;
     return run;
+}
+
+// Samples in pages fresh from the kernel, handed back when the buffer goes: each round's floor
+// meets fresh memory as the program's new process does, never pages that an earlier round warmed
+// (the allocator could keep those for the next one).
+class FreshSamples
+{
+public:
+    explicit FreshSamples(size_t count)
+        : m_count(count)
+        , m_bytes(std::max<size_t>(count * sizeof(float), 1))
+    {
+        void* memory = mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        check(memory != MAP_FAILED, "fresh memory");
+        m_data = static_cast<float*>(memory);
+    }
+    FreshSamples(FreshSamples&& other) noexcept
+        : m_data(std::exchange(other.m_data, nullptr))
+        , m_count(other.m_count)
+        , m_bytes(other.m_bytes)
+    {
+    }
+    FreshSamples(const FreshSamples&) = delete;
+    FreshSamples& operator=(const FreshSamples&) = delete;
+    FreshSamples& operator=(FreshSamples&&) = delete;
+    ~FreshSamples()
+    {
+        if (m_data)
+            munmap(m_data, m_bytes);
+    }
+    float* data() const { return m_data; }
+    size_t size() const { return m_count; }
+
+private:
+    float* m_data = nullptr;
+    size_t m_count = 0;
+    size_t m_bytes = 0;
+};
+
+// Interleaved stereo frames of a whole file.
+struct Decoded
+{
+    FreshSamples samples;
+    int rate = 0;
+    sf_count_t frames = 0;
+};
+
+Decoded floorReadWav(const std::string& path)
+{
+    SF_INFO info {};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    check(file && info.channels == 2 && info.frames > 0, "libsndfile open");
+    Decoded decoded { FreshSamples(size_t(info.frames) * 2), info.samplerate, 0 };
+    decoded.frames = sf_readf_float(file, decoded.samples.data(), info.frames);
+    sf_close(file);
+    check(decoded.frames == info.frames, "libsndfile read");
+    return decoded;
+}
+
+// The program's output formats; the length as the program learns it (exact with the encoder's tag,
+// else counted first).
+Decoded floorReadMp3(const std::string& path)
+{
+    mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+    check(handle != nullptr, "libmpg123");
+    mpg123_format_none(handle);
+    mpg123_format(handle, 44100, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    mpg123_format(handle, 48000, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    check(mpg123_open(handle, path.c_str()) == MPG123_OK, "libmpg123 open");
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    check(mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK, "libmpg123 format");
+    long encoderDelay = -1;
+    if (mpg123_getstate(handle, MPG123_ENC_DELAY, &encoderDelay, nullptr) != MPG123_OK || encoderDelay < 0)
+        mpg123_scan(handle);
+    const off_t length = mpg123_length(handle);
+    check(length > 0, "libmpg123 length");
+    Decoded decoded { FreshSamples(size_t(length) * 2), int(rate), 0 };
+    auto* bytes = reinterpret_cast<unsigned char*>(decoded.samples.data());
+    const size_t room = decoded.samples.size() * sizeof(float);
+    size_t filled = 0;
+    int result = MPG123_OK;
+    while (result == MPG123_OK && filled < room) {
+        size_t got = 0;
+        result = mpg123_read(handle, bytes + filled, room - filled, &got);
+        filled += got;
+    }
+    mpg123_close(handle);
+    mpg123_delete(handle);
+    check(result == MPG123_OK || result == MPG123_DONE, "libmpg123 read");
+    decoded.frames = sf_count_t(filled / 8);
+    return decoded;
+}
+
+// The program's writer: a float WAV without the PEAK chunk, so that both write the same bytes.
+void floorWrite(const std::string& path, const float* samples, sf_count_t frames, int rate)
+{
+    SF_INFO info {};
+    info.samplerate = rate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    check(file != nullptr, "libsndfile create");
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+    const sf_count_t written = sf_writef_float(file, samples, frames);
+    check(sf_close(file) == 0 && written == frames, "libsndfile write");
+}
+
+// Every input whole and the output whole before it is written, as the mixer holds them.
+void floorMix(const std::vector<std::string>& inputs, const std::string& output)
+{
+    std::vector<Decoded> tracks;
+    sf_count_t longest = 0;
+    for (const std::string& input : inputs) {
+        tracks.push_back(floorReadWav(input));
+        longest = std::max(longest, tracks.back().frames);
+    }
+    FreshSamples mixed(size_t(longest) * 2); // zeros, as fresh pages are
+    const float scale = 1.0f / float(tracks.size());
+    float* out = mixed.data();
+    for (const Decoded& track : tracks) {
+        const float* in = track.samples.data();
+        for (size_t i = 0; i < size_t(track.frames) * 2; ++i)
+            out[i] += in[i] * scale;
+    }
+    floorWrite(output, out, longest, tracks.front().rate);
+}
+
+double secondsOf(const std::function<void()>& job)
+{
+    const double start = now();
+    job();
+    return now() - start;
 }
 
 double median(std::vector<double> values)
@@ -83,26 +247,52 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-struct Pair
+struct Figure
 {
-    double ours = 0;
-    double reference = 0;
+    const char* name;
+    std::vector<std::string> program;
+    std::function<void()> floor;
+    std::vector<std::string> tool;
+    const char* toolName;
+};
+
+struct Result
+{
+    double program = 0;
+    double floor = 0;
+    double tool = 0;
     double peakMb = 0;
 };
 
-// Alternates the two so that a slow spell of the machine falls on both.
-Pair compare(const std::vector<std::string>& ours, const std::vector<std::string>& reference)
+// The order of the three jobs rotates, so that a slow spell of the machine, or the writeback of the
+// job before, falls on each of them alike. Dirty pages of one job are written out before the next
+// starts, untimed.
+Result measure(const Figure& figure)
 {
-    std::vector<double> a;
-    std::vector<double> b;
-    std::vector<double> peaks;
+    std::vector<double> program;
+    std::vector<double> floor;
+    std::vector<double> tool;
+    double peak = 0;
     for (int round = 0; round < Rounds; ++round) {
-        const Run mine = runProcess(ours);
-        a.push_back(mine.seconds);
-        peaks.push_back(mine.peakMb);
-        b.push_back(runProcess(reference).seconds);
+        for (int step = 0; step < 3; ++step) {
+            sync();
+            switch ((round + step) % 3) {
+            case 0: {
+                const Run run = runProcess(figure.program);
+                program.push_back(run.seconds);
+                peak = std::max(peak, run.peakMb);
+                break;
+            }
+            case 1:
+                floor.push_back(secondsOf(figure.floor));
+                break;
+            default:
+                tool.push_back(runProcess(figure.tool).seconds);
+                break;
+            }
+        }
     }
-    return Pair { median(a), median(b), *std::max_element(peaks.begin(), peaks.end()) };
+    return Result { median(program), median(floor), median(tool), peak };
 }
 
 // The small program: load through the factory as the engine does, optionally export, and exit.
@@ -142,19 +332,33 @@ int loadAndMaybeExport(int argc, char** argv)
     return result;
 }
 
-void check(bool ok, const char* what)
+int mix(int argc, char** argv)
 {
-    if (!ok) {
-        std::fprintf(stderr, "%s failed\n", what);
-        std::exit(1);
-    }
+    QCoreApplication app(argc, argv);
+    QStringList inputs;
+    for (int i = 3; i < argc; ++i)
+        inputs << QString::fromLocal8Bit(argv[i]);
+    TrackFactory::initialize();
+    const bool ok = runMixer(inputs, QString::fromLocal8Bit(argv[2]));
+    TrackFactory::deinitialize();
+    return ok ? 0 : 1;
 }
 
-void report(const char* name, const Pair& pair, double target)
+void printLoad(const char* when)
 {
-    const double ratio = pair.ours / pair.reference;
-    std::printf("%-34s %7.3f s vs %7.3f s  ratio %5.2f  (target <= %.1f)%s\n", name, pair.ours,
-        pair.reference, ratio, target, ratio <= target ? "" : "  OVER");
+    double load[3] = {};
+    check(getloadavg(load, 3) == 3, "load average");
+    std::printf("load average %s: %.2f %.2f %.2f (%ld cores)\n", when, load[0], load[1], load[2],
+        sysconf(_SC_NPROCESSORS_ONLN));
+    std::fflush(stdout);
+}
+
+void report(const Figure& figure, const Result& result)
+{
+    const double floorRatio = result.program / result.floor;
+    std::printf("%-18s %7.3f s %7.3f s %7.3f s   %5.2f %-4s   %5.2f  %s\n", figure.name, result.program,
+        result.floor, result.tool, floorRatio, floorRatio <= FloorTarget ? "OK" : "OVER",
+        result.program / result.tool, figure.toolName);
 }
 
 } // namespace
@@ -164,37 +368,72 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if ((mode == "--load" && argc == 3) || (mode == "--export" && argc == 4))
         return loadAndMaybeExport(argc, argv);
+    if (mode == "--mix" && argc >= 5)
+        return mix(argc, argv);
 
+    printLoad("at the start");
     QTemporaryDir dir;
     check(dir.isValid(), "temporary folder");
     char exe[4096] = {};
     check(readlink("/proc/self/exe", exe, sizeof exe - 1) > 0, "own path");
-    const std::string wav = (dir.path() + "/in.wav").toStdString();
-    const std::string mp3 = (dir.path() + "/in.mp3").toStdString();
-    const std::string out = (dir.path() + "/out.wav").toStdString();
-    const std::string soxOut = (dir.path() + "/sox-out.wav").toStdString();
-    std::printf("making a %.0f-minute stereo 44.1 kHz file with sox...\n", Seconds / 60);
+    const std::string folder = dir.path().toStdString();
+    const std::string wav = folder + "/in.wav";
+    const std::string mp3 = folder + "/in.mp3";
+    std::printf("making a %.0f-minute stereo 44.1 kHz file and four %d-minute ones with sox...\n", Seconds / 60,
+        MixSeconds / 60);
     std::fflush(stdout);
     runProcess({ "sox", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth",
         std::to_string(int(Seconds)), "pinknoise", "sine", "440", "gain", "-6" });
     runProcess({ "sox", wav, mp3 });
+    std::vector<std::string> mixInputs;
+    for (const char* colour : { "whitenoise", "pinknoise", "brownnoise", "sine" }) {
+        mixInputs.push_back(folder + "/mix-" + colour + ".wav");
+        runProcess({ "sox", "-n", "-r", "48000", "-c", "2", "-b", "16", mixInputs.back(), "synth",
+            std::to_string(MixSeconds), colour, "gain", "-8" });
+    }
     const double decodedMb = Seconds * Rate * 8 / (1024.0 * 1024.0);
 
-    const Pair wavLoad = compare({ exe, "--load", wav }, { "sox", wav, "-t", "f32", "/dev/null" });
-    const Pair mp3Load = compare({ exe, "--load", mp3 }, { "mpg123", "-q", "-e", "f32", "-s", mp3 });
-    // The output is replaced on every round, as a second export of a take would.
-    const Pair wavExport
-        = compare({ exe, "--export", wav, out }, { "sox", wav, "-e", "floating-point", "-b", "32", soxOut });
+    // Each writer replaces its own output on every round, as a second export of a take would.
+    const std::string out = folder + "/out.wav";
+    const std::string floorOut = folder + "/floor-out.wav";
+    const std::string soxOut = folder + "/sox-out.wav";
+    std::vector<std::string> programMix { exe, "--mix", folder + "/mix.wav" };
+    programMix.insert(programMix.end(), mixInputs.begin(), mixInputs.end());
+    std::vector<std::string> soxMix { "sox", "-m" };
+    soxMix.insert(soxMix.end(), mixInputs.begin(), mixInputs.end());
+    soxMix.insert(soxMix.end(), { "-e", "floating-point", "-b", "32", folder + "/sox-mix.wav" });
+    const std::vector<Figure> figures {
+        { "WAV load", { exe, "--load", wav }, [&]() { floorReadWav(wav); },
+            { "sox", wav, "-t", "f32", "/dev/null" }, "sox -t f32" },
+        { "MP3 load", { exe, "--load", mp3 }, [&]() { floorReadMp3(mp3); },
+            { "mpg123", "-q", "-e", "f32", "-s", mp3 }, "mpg123 -e f32 -s" },
+        { "WAV load + export", { exe, "--export", wav, out },
+            [&]() {
+                const Decoded decoded = floorReadWav(wav);
+                floorWrite(floorOut, decoded.samples.data(), decoded.frames, decoded.rate);
+            },
+            { "sox", wav, "-e", "floating-point", "-b", "32", soxOut }, "sox to float" },
+        { "mix of four 3 min", programMix, [&]() { floorMix(mixInputs, folder + "/floor-mix.wav"); }, soxMix,
+            "sox -m to float" },
+    };
+    std::vector<Result> results;
+    for (const Figure& figure : figures)
+        results.push_back(measure(figure));
 
-    std::printf("whole processes, medians of %d alternating rounds\n", Rounds);
-    report("WAV load / sox -t f32", wavLoad, 1.5);
-    report("MP3 load / mpg123 -e f32 -s", mp3Load, 1.3);
-    report("WAV load + export / sox to float", wavExport, 1.2);
+    std::printf("whole processes; the floor is the same job through the same library in this process, into\n"
+                "fresh memory of the decoded size; medians of %d rounds in rotating order\n",
+        Rounds);
+    std::printf("%-18s %9s %9s %9s   %-10s   %s\n", "", "program", "floor", "tool",
+        "/ floor", "/ tool (not judged)");
+    for (size_t i = 0; i < figures.size(); ++i)
+        report(figures[i], results[i]);
+    std::printf("target: program / floor <= %.2f\n", FloorTarget);
     const double limit = decodedMb + 32;
-    for (const auto& [name, pair] : { std::make_pair("WAV load", wavLoad),
-             std::make_pair("MP3 load", mp3Load), std::make_pair("WAV load + export", wavExport) }) {
-        std::printf("%-34s peak %6.1f MB, decoded %.1f MB + %5.1f MB  (target <= +32)%s\n", name, pair.peakMb,
-            decodedMb, pair.peakMb - decodedMb, pair.peakMb <= limit ? "" : "  OVER");
+    for (size_t i = 0; i < 3; ++i) {
+        std::printf("%-18s peak %6.1f MB, decoded %.1f MB + %5.1f MB  (target <= +32)%s\n", figures[i].name,
+            results[i].peakMb, decodedMb, results[i].peakMb - decodedMb,
+            results[i].peakMb <= limit ? "" : "  OVER");
     }
+    printLoad("at the end");
     return 0;
 }
