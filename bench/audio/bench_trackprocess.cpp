@@ -379,8 +379,8 @@ int main(int argc, char** argv)
     const std::string folder = dir.path().toStdString();
     const std::string wav = folder + "/in.wav";
     const std::string mp3 = folder + "/in.mp3";
-    std::printf("making a %.0f-minute stereo 44.1 kHz file and four %d-minute ones with sox...\n", Seconds / 60,
-        MixSeconds / 60);
+    std::printf("making a %.0f-minute stereo 44.1 kHz file and four %d-minute ones with sox...\n",
+        Seconds / 60, MixSeconds / 60);
     std::fflush(stdout);
     runProcess({ "sox", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth",
         std::to_string(int(Seconds)), "pinknoise", "sine", "440", "gain", "-6" });
@@ -423,8 +423,8 @@ int main(int argc, char** argv)
     std::printf("whole processes; the floor is the same job through the same library in this process, into\n"
                 "fresh memory of the decoded size; medians of %d rounds in rotating order\n",
         Rounds);
-    std::printf("%-18s %9s %9s %9s   %-10s   %s\n", "", "program", "floor", "tool",
-        "/ floor", "/ tool (not judged)");
+    std::printf(
+        "%-18s %9s %9s %9s   %-10s   %s\n", "", "program", "floor", "tool", "/ floor", "/ tool (not judged)");
     for (size_t i = 0; i < figures.size(); ++i)
         report(figures[i], results[i]);
     std::printf("target: program / floor <= %.2f\n", FloorTarget);
