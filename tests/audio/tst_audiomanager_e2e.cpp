@@ -4,9 +4,9 @@
 //
 // The test stack's two directions are separate JACK clients, so a server cycle that a busy machine
 // skips for one of them shifts capture against playback: the stream itself moved, not the engine.
-// An attempt during which the server or the callback reported an xrun is therefore not judged and is
-// repeated while the case's time budget lasts; the checks themselves are shown to fail on a doctored
-// capture.
+// An attempt during which the server or the callback reported an xrun within the span its check
+// depends on is therefore not judged and is repeated while the case's time budget lasts; the checks
+// themselves are shown to fail on a doctored capture.
 
 #include "AbstractTrack.h"
 #include "AudioManager.h"
@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -30,9 +31,10 @@ namespace {
 
 constexpr int Rate = 48000;
 constexpr int Period = 2048;
-// Attempts of one case stop being started after this; with the attempt itself it stays well inside
+// Attempts of one case stop being started after this. Beside a parallel build most attempts may see
+// an xrun, and the spoiled ones come in runs; every case's budget, with its last attempt, stays inside
 // the test's time limit.
-constexpr qint64 AttemptBudgetMs = 40000;
+constexpr qint64 AttemptBudgetMs = 120000;
 
 bool runSox(const QStringList& arguments, QString* error)
 {
@@ -94,6 +96,15 @@ int firstAbove(const QVector<float>& samples, float threshold, int from = 0)
             return f;
     }
     return -1;
+}
+
+// The first `frames` frames of a track, at its volume, read under its lock (the audio thread may be
+// writing into it).
+QVector<float> framesOf(AbstractTrack* track, int frames)
+{
+    QVector<float> samples(2 * frames, 0.0f);
+    track->mixInto(&samples, 0, quint64(frames), 0);
+    return samples;
 }
 
 // The shift of `played` against `expected` around frame `at` that leaves the smallest residual.
@@ -210,10 +221,45 @@ class TestAudioManagerE2e : public QObject
     QString folder;
     AudioManager* engine = nullptr;
 
-    // Xruns seen so far: the server's and the callback's status flags.
-    qint64 xrunMark() const
+    // Track files made once and kept for every attempt, so that a retry after an xrun only plays again.
+    QString trackFolder;
+    struct TrackFile
     {
-        return qint64(AudioTestEnvironment::serverXruns()) + qint64(engine->callbackStatusCount());
+        QString path;
+        QVector<float> samples;
+    };
+    QHash<QString, TrackFile> trackFiles;
+
+    QVector<float> trackFile(const QString& name, int frames, double frequency, QString* path, QString* error)
+    {
+        auto found = trackFiles.constFind(name);
+        if (found == trackFiles.constEnd()) {
+            TrackFile made;
+            made.samples = makeTrackFile(trackFolder, name, frames, frequency, &made.path, error);
+            if (made.samples.isEmpty())
+                return {};
+            found = trackFiles.insert(name, made);
+        }
+        *path = found->path;
+        return found->samples;
+    }
+
+    // Xruns seen so far: the server's and the callback's status flags.
+    qint64 xrunMark() const { return qint64(streamXruns()) + qint64(engine->callbackStatusCount()); }
+
+    // The server's xruns (as its log counts them) but those of PortAudio's own JACK host API. Its
+    // client sits idle on the server (the engine's stream goes through the ALSA PCMs, whose clients
+    // are the plugin's), and a busy machine can leave it unfinished for a cycle while the test opens
+    // or closes PortAudio between attempts: no frame of the stream is lost by that, yet it spoiled the
+    // attempt. Read once, so that a line the server adds meanwhile is counted in both or in neither.
+    static int streamXruns()
+    {
+        const QString state = qEnvironmentVariable("CANTORA_JACK_STATE");
+        QFile log(state + QStringLiteral("/jackd.log"));
+        if (state.isEmpty() || !log.open(QIODevice::ReadOnly))
+            return -1;
+        const QString text = QString::fromLocal8Bit(log.readAll());
+        return text.count(QStringLiteral("XRun")) - text.count(QStringLiteral("XRun: client = PortAudio "));
     }
 
     // The captures of the last judged attempts, for the test of the checks.
@@ -265,6 +311,8 @@ class TestAudioManagerE2e : public QObject
     }
 
 private slots:
+    void initTestCase() { trackFolder = CantoraTest::TestRoot::freshFolder(QStringLiteral("tracks")); }
+
     void init()
     {
         QString error;
@@ -298,8 +346,8 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             QString path;
             QString error;
-            const QVector<float> samples = makeTrackFile(
-                folder, QStringLiteral("track%1").arg(i), frames[i], frequency[i], &path, &error);
+            const QVector<float> samples
+                = trackFile(QStringLiteral("track%1").arg(i), frames[i], frequency[i], &path, &error);
             QVERIFY2(!samples.isEmpty(), qPrintable(error));
             for (int s = 0; s < samples.size(); ++s)
                 (*expected)[s] += samples.at(s) * gain[i] * 0.5f;
@@ -310,8 +358,11 @@ private slots:
             clicks->append(frames[i] - 1);
         }
         engine->setMasterVolume(0.5f);
-        const qint64 xrunsBefore = xrunMark();
         startWith(tracks);
+        // The judged span starts with the head click: what the opening stream lost before play was
+        // silence, and the check aligns on that click. An xrun of the opening that is reported late
+        // still counts.
+        const qint64 xrunsBefore = xrunMark();
 
         QSignalSpy finished(engine, &AudioManager::finished);
         engine->play();
@@ -378,8 +429,8 @@ private slots:
             }
             QString error;
             QString path;
-            QVERIFY2(!makeTrackFile(folder, QStringLiteral("bed"), 4 * Rate, 220, &path, &error).isEmpty(),
-                qPrintable(error));
+            QVERIFY2(
+                !trackFile(QStringLiteral("bed"), 4 * Rate, 220, &path, &error).isEmpty(), qPrintable(error));
             AbstractTrack* bed = loadTrack(path);
             // The take starts silent, so whatever click it holds afterwards was recorded.
             AbstractTrack* take = TrackFactory::createEmpty(4 * Rate, Rate, nullptr);
@@ -399,10 +450,14 @@ private slots:
             engine->play();
             engine->startRecord(1);
             QVERIFY(engine->isRecordingTrack(1));
-            QTest::qWait(2500);
+            // Once the click is in the take nothing can move it: an xrun after that is not in the
+            // judged span. Without a click the wait ends at its bound and the verdict says so.
+            AbstractTrack* recording = engine->track(1);
+            static_cast<void>(QTest::qWaitFor(
+                [&]() { return firstAbove(framesOf(recording, 4 * Rate), 0.3f) >= 0; }, 10000));
+            const bool xrun = xrunMark() != xrunsBefore;
             engine->stopRecord();
             engine->stop();
-            const bool xrun = xrunMark() != xrunsBefore;
             closeStream();
             const QVector<float> played
                 = AudioTestEnvironment::readRaw(AudioTestEnvironment::playedFile(folder, 0));
@@ -411,10 +466,9 @@ private slots:
             // The source frame the player heard when the click was captured.
             const double heard = double(capture - offset) * (1.0 + tempo / 100.0);
 
-            QVector<float> recorded(2 * 4 * Rate, 0.0f);
             AbstractTrack* track = engine->track(1);
             track->setVolume(1.0f);
-            track->mixInto(&recorded, 0, 4 * Rate, 0);
+            const QVector<float> recorded = framesOf(track, 4 * Rate);
             if (!xrun) {
                 const QString verdict = clickVerdict(recorded, heard, latency, tolerance);
                 QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
