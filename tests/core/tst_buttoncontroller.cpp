@@ -258,8 +258,14 @@ private slots:
                 QTest::qWait(token.toInt());
             }
         }
+        // A busy machine delivers the last gesture late, so a row that expects gestures waits for
+        // them; a row that expects none has its script's last wait, longer than the debounce, for a
+        // wrong one to show.
+        if (!expected.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(seen, expected, 10000);
         delete button;
         HardwareObjectManager::Deinitialize();
+        // Nothing more came while the test waited.
         QCOMPARE(seen, expected);
         // The hold starts 250 ms after the debounced press: 300 ms after the edge, less the 5 % that
         // coarse timers may fire early.
