@@ -568,7 +568,10 @@ private slots:
         const auto failingWrite = [&]() -> bool {
             if (operation.startsWith("save")) {
                 // The list and the active project stay as they were, so the edit still reads as
-                // unsaved; nothing is announced.
+                // unsaved; nothing is announced. A new project's save starts from B, active and not
+                // the first, so an active id left on the new project would show as the first one.
+                if (operation != "save")
+                    manager->openProject(ids.at(1));
                 const QJsonObject storedBefore = manager->toJson();
                 QSignalSpy saved(manager.get(), &ProjectManager::projectSaved);
                 if (operation == "save new")
