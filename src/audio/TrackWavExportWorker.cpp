@@ -9,14 +9,18 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr quint64 WriteItems = 65536; // floats per write call
 
-// Renames the finished file over the target (atomic on one file system). The export is not synced to
-// disk: a power cut may lose it, but never an older take, which stays whole until the rename.
+// Renames the finished file over the target (atomic on one file system). The file is on the disk
+// before, so a power cut leaves the older take or the whole new one under the target's name.
 bool replaceTarget(QTemporaryFile& temporary, const QString& target)
 {
     QFile::Permissions permissions
@@ -30,6 +34,18 @@ bool replaceTarget(QTemporaryFile& temporary, const QString& target)
         return false;
     temporary.setAutoRemove(false);
     return true;
+}
+
+// The folder's entries on the disk: the rename itself. A file system that cannot sync a folder
+// (EINVAL) offers nothing more, and the export's data is on the disk already.
+bool flushFolder(const QString& folder)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool flushed = ::fsync(descriptor) == 0 || errno == EINVAL;
+    ::close(descriptor);
+    return flushed;
 }
 
 } // namespace
@@ -122,9 +138,22 @@ void TrackWavExportWorker::run()
         error = QStringLiteral("Fail to write samples");
         success = false;
     }
+    // A saved project names the take as soon as this reports success, so the take is on the disk
+    // first, its data before the rename and the rename before the report. Slow on a USB stick, which
+    // is why it runs here and never on the audio thread.
+    Q_ASSERT(QThread::currentThread() == this);
+    if (success && ::fsync(temporary.handle()) != 0) {
+        error = QStringLiteral("Fail to flush output file");
+        success = false;
+    }
     temporary.close();
     if (success && !replaceTarget(temporary, m_outputPath)) {
         error = QStringLiteral("Fail to write samples");
+        success = false;
+    }
+    // Already under the target's name, but not known to stay there: the take is kept unsaved.
+    if (success && !flushFolder(targetInfo.absolutePath())) {
+        error = QStringLiteral("Fail to flush output file");
         success = false;
     }
     // The blocks are let go before the result is announced, so a receiver that counts memory sees it.

@@ -3,7 +3,8 @@
 // Writes a track's blocks as a 32-bit float stereo WAV file at the track's rate, on its own thread.
 // It co-owns the blocks it reads and is not a child of the track, so the track may go before it ends.
 // The file is written beside the target under a temporary name and only replaces the target once
-// complete: a failed or interrupted export leaves the target as it was.
+// complete: a failed or interrupted export leaves the target as it was. Success is reported only once
+// the file and its name in the folder are flushed to the disk.
 
 #include "AbstractTrack.h"
 

@@ -212,26 +212,39 @@ bool ProjectManager::saveProject(bool overwrite)
         return false;
 
     const int namesake = indexOfName(m_current->name());
-    if (namesake != -1 && m_projects.at(namesake)->id() != m_current->id()) {
-        if (!overwrite) {
-            qWarning() << Q_FUNC_INFO << "Project name already exists:" << m_current->name();
-            return false;
-        }
-        delete m_projects.takeAt(namesake);
+    const bool clash = namesake != -1 && m_projects.at(namesake)->id() != m_current->id();
+    if (clash && !overwrite) {
+        qWarning() << Q_FUNC_INFO << "Project name already exists:" << m_current->name();
+        return false;
     }
 
+    // The file is written from the list, so the list takes the copy first; a failed write puts the
+    // list and the active id back, and the working copy then still differs from its stored copy, so
+    // every later switch asks again instead of dropping the edit.
+    const QList<Project*> previous = m_projects;
+    const QUuid previousActiveId = m_activeId;
+    if (clash)
+        m_projects.removeAt(namesake);
     Project* stored = new Project(*m_current, this);
+    Project* replaced = nullptr;
     const int index = indexOf(m_current->id());
     if (index != -1) {
-        delete m_projects.at(index);
+        replaced = m_projects.at(index);
         m_projects[index] = stored;
     } else {
         m_projects.append(stored);
     }
-
     m_activeId = m_current->id();
-    if (!save())
+
+    if (!save()) {
+        m_projects = previous;
+        m_activeId = previousActiveId;
+        delete stored;
         return false;
+    }
+    if (clash)
+        delete previous.at(namesake);
+    delete replaced;
     emit projectSaved(m_current);
     return true;
 }

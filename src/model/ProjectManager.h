@@ -57,7 +57,8 @@ public:
     bool openProjectByName(const QString& name);
     void closeProject();
     // Stores a copy of the working copy and writes the file. With `overwrite`, another stored project
-    // of the same name is removed first; without it that clash fails.
+    // of the same name is removed first; without it that clash fails. A failed write leaves the list
+    // and the active project as they were.
     bool saveProject(bool overwrite);
     // Inserts a copy right after the source, with a new id and `copyName`; the null id on failure,
     // in which case the list is as before.

@@ -1,6 +1,7 @@
 #include "StalledFileIo.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -23,16 +24,23 @@ int limitMs = 0;
 bool stalled = false;
 bool released = false;
 
-bool namedWithMarker(int fd)
+std::string syncMarker; // under lock
+std::function<int(const QString&)> syncWatch;
+
+// Plain C++: called from the read() and write() below under their lock, where Qt's text codecs
+// could read a file of their own and come back into them.
+std::string pathOf(int fd)
 {
     char link[64];
     char target[4096];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t n = readlink(link, target, sizeof target - 1);
-    if (n <= 0)
-        return false;
-    target[n] = '\0';
-    return std::strstr(target, marker.c_str()) != nullptr;
+    return n > 0 ? std::string(target, size_t(n)) : std::string();
+}
+
+bool namedWithMarker(int fd)
+{
+    return pathOf(fd).find(marker) != std::string::npos;
 }
 
 void stallIfArmed(int fd, size_t bytes)
@@ -47,6 +55,20 @@ void stallIfArmed(int fd, size_t bytes)
     changed.notify_all();
     changed.wait_for(guard, std::chrono::milliseconds(limitMs), [] { return released; });
     stalled = false;
+}
+
+// The watch's answer for a sync of `fd`: 0 when no watch is set or its path lacks the marker.
+int watchedSync(int fd)
+{
+    std::function<int(const QString&)> watch;
+    const std::string path = pathOf(fd);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (syncMarker.empty() || !syncWatch || path.find(syncMarker) == std::string::npos)
+            return 0;
+        watch = syncWatch;
+    }
+    return watch(QString::fromStdString(path));
 }
 
 IoFunction next(const char* name)
@@ -68,6 +90,16 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t bytes)
     static const IoFunction real = next("write");
     stallIfArmed(fd, bytes);
     return real(fd, const_cast<void*>(buffer), bytes);
+}
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (const int error = watchedSync(fd)) {
+        errno = error;
+        return -1;
+    }
+    return real(fd);
 }
 
 namespace StalledFileIo {
@@ -95,6 +127,13 @@ void release()
     armed = false;
     released = true;
     changed.notify_all();
+}
+
+void watchSyncs(const QString& marker, std::function<int(const QString& path)> watch)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    syncMarker = marker.toStdString();
+    syncWatch = std::move(watch);
 }
 
 } // namespace StalledFileIo

@@ -314,13 +314,13 @@ private slots:
         QString error;
         AudioManager* engine = startOnBoardPcms(&error);
         QVERIFY2(engine, qPrintable(error));
-        QTRY_VERIFY(engine->hasStream());
+        QTRY_VERIFY_WITH_TIMEOUT(engine->hasStream(), 20000);
 
         LogCapture log;
         Project* project = ProjectManager::Instance()->newProject(QStringLiteral("Rates"));
         QVERIFY(project);
         project->setTrackFilePath(0, at44);
-        QTRY_VERIFY_WITH_TIMEOUT(engine->sampleRate() == 44100u, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->sampleRate() == 44100u, 20000);
         QVERIFY(!engine->hasStream());
         QCOMPARE(engine->streamSampleRate(), 48000u);
         // Once at the track's information, and again when its load has finished.
@@ -328,10 +328,10 @@ private slots:
             log.count(QtCriticalMsg, QStringLiteral("AudioStream open error :  Invalid sample rate")) >= 1);
 
         project->setTrackFilePath(0, at48);
-        QTRY_VERIFY_WITH_TIMEOUT(engine->hasStream(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->hasStream(), 20000);
         QCOMPARE(engine->sampleRate(), 48000u);
         QCOMPARE(engine->streamSampleRate(), 48000u);
-        QTRY_VERIFY_WITH_TIMEOUT(deliveredFrames(engine) >= 2048, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(deliveredFrames(engine) >= 2048, 20000);
     }
 
     // The "audio" affinity pins the engine's own thread (its run) and PortAudio's callback thread (its

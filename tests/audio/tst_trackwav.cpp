@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QThread>
+
+#include <cerrno>
 
 #include <memory>
 
@@ -277,6 +280,71 @@ private slots:
         }
         QCOMPARE(
             QDir(m_dir).entryList(QStringList { ".*.wav.*" }, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A saved project names the take as soon as its export reports success, so the take is on the
+    // disk first: its data before the rename puts it under the target's name, the folder's entry
+    // after, both on the export's thread. A flush that fails is a failed export.
+    void exportIsOnTheDiskBeforeItReports_data()
+    {
+        QTest::addColumn<QString>("failing"); // the flush that fails: "file", "folder" or none
+        QTest::addColumn<QStringList>("flushes");
+        QTest::addColumn<bool>("newTakeAtTarget");
+        const QString file = "file, target holds the older take";
+        const QString folder = "folder, target holds the new take";
+        QTest::newRow("both flushed") << "" << QStringList { file, folder } << true;
+        QTest::newRow("the file's flush fails") << "file" << QStringList { file } << false;
+        QTest::newRow("the folder's flush fails") << "folder" << QStringList { file, folder } << true;
+    }
+    void exportIsOnTheDiskBeforeItReports()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QStringList, flushes);
+        QFETCH(bool, newTakeAtTarget);
+        const QString folder = CantoraTest::TestRoot::freshFolder("flushed");
+        const QString out = folder + "/take.wav";
+        const QByteArray older = "an older take";
+        {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(older);
+        }
+        const quint64 frames = 48000;
+        AbstractTrack::tBlockList blocks { AbstractTrack::allocateBlock(48000) };
+        TrackWavExportWorker worker;
+        worker.setParameters(out, blocks, 48000, frames);
+        QSignalSpy exported(&worker, &TrackWavExportWorker::exported);
+        QStringList seen;
+        StalledFileIo::watchSyncs(folder, [&](const QString& path) {
+            const QString kind = QFileInfo(path).isDir() ? "folder" : "file";
+            QString step = kind + ", target holds the "
+                + (QFileInfo(out).size() == older.size() ? "older take" : "new take");
+            if (!exported.isEmpty())
+                step += ", reported";
+            if (QThread::currentThread() != &worker)
+                step += ", off the export's thread";
+            seen << step;
+            return kind == failing ? EIO : 0;
+        });
+        worker.start();
+        const bool ended = worker.wait(30000);
+        StalledFileIo::watchSyncs(QString());
+        QVERIFY(ended);
+        QCOMPARE(seen, flushes);
+        QCOMPARE(exported.count(), 1);
+        QCOMPARE(exported.first().at(0).toBool(), failing.isEmpty());
+        QCOMPARE(exported.first().at(2).toString(),
+            failing.isEmpty() ? QString() : QString("Fail to flush output file"));
+        SF_INFO info {};
+        if (newTakeAtTarget) {
+            readWav(out, &info);
+            QCOMPARE(info.frames, sf_count_t(frames));
+        } else {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), older);
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { "take.wav" });
     }
 
     // The sanitizer build checks that nothing leaks and nothing freed is read.

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -54,6 +55,13 @@ QString name(int event)
 
 // Short delays keep the table quick; each assertion is on counts and order, and on lower time bounds.
 constexpr int kDelay = 100;
+
+// The earliest a wait of `delayMs` may end: Qt's coarse timers may fire 5 % early, and the clocks
+// count whole milliseconds, which costs one more.
+constexpr qint64 earliestEnd(int delayMs)
+{
+    return delayMs * 95 / 100 - 1;
+}
 
 } // namespace
 
@@ -126,7 +134,7 @@ private slots:
         }
         QCOMPARE(seen, expected);
         if (earliestLong != std::numeric_limits<qint64>::max())
-            QVERIFY2(earliestLong >= kDelay * 95 / 100, qPrintable(QString::number(earliestLong)));
+            QVERIFY2(earliestLong >= earliestEnd(kDelay), qPrintable(QString::number(earliestLong)));
     }
 
     void secondPressRestartsTheWait()
@@ -144,7 +152,7 @@ private slots:
         clock.restart();
         button.press();
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 5000);
-        QVERIFY(clock.elapsed() >= 285);
+        QVERIFY(clock.elapsed() >= earliestEnd(300));
         QCOMPARE(spy.first().first().value<ButtonControllerObject::ButtonEvent>(),
             ButtonControllerObject::LongPress);
         QTest::qWait(50);
@@ -163,7 +171,7 @@ private slots:
         controller->setLongPressDelay(60000);
         QCOMPARE(controller->longPressDelay(), 60000);
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 10000); // the running wait kept its delay
-        QVERIFY(clock.elapsed() >= kDelay * 95 / 100);
+        QVERIFY(clock.elapsed() >= earliestEnd(kDelay));
         button.release();
         button.press();
         QTest::qWait(2 * kDelay);
@@ -234,6 +242,16 @@ private slots:
         const int line = 7;
         HardwareObjectManager::Initialize(nullptr);
         auto* button = new HardwareButton(chip, line, QStringLiteral("track3"), true, 50, nullptr);
+        // Also on a failed row's early return: a line left held refuses the next row's button.
+        const auto release = [&button]() {
+            delete button;
+            button = nullptr;
+            HardwareObjectManager::Deinitialize();
+        };
+        const auto releaseOnReturn = qScopeGuard([&]() {
+            if (button)
+                release();
+        });
         QVERIFY(button->isValid());
         auto* controller = new ButtonController<AbstractHardwareButton>(button);
         if (holdSettings) {
@@ -258,13 +276,17 @@ private slots:
                 QTest::qWait(token.toInt());
             }
         }
-        delete button;
-        HardwareObjectManager::Deinitialize();
+        // A busy machine delivers the last gesture late, so a row that expects gestures waits for
+        // them; a row that expects none has its script's last wait, longer than the debounce, for a
+        // wrong one to show.
+        if (!expected.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(seen, expected, 10000);
+        release();
+        // Nothing more came while the test waited.
         QCOMPARE(seen, expected);
-        // The hold starts 250 ms after the debounced press: 300 ms after the edge, less the 5 % that
-        // coarse timers may fire early.
+        // The hold starts 250 ms after the debounced press: 300 ms after the edge.
         if (expected.value(0) == "holdstart")
-            QVERIFY2(sinceEdge.first() >= 285, qPrintable(QString::number(sinceEdge.first())));
+            QVERIFY2(sinceEdge.first() >= earliestEnd(300), qPrintable(QString::number(sinceEdge.first())));
     }
 
     void qtButtonGestures()

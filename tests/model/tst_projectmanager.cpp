@@ -552,6 +552,8 @@ private slots:
     {
         QTest::addColumn<QString>("operation");
         QTest::newRow("save") << "save";
+        QTest::newRow("save of a new project") << "save new";
+        QTest::newRow("save over a namesake") << "save over";
         QTest::newRow("copy") << "copy";
         QTest::newRow("move") << "move";
     }
@@ -564,12 +566,26 @@ private slots:
         auto manager = std::make_unique<ProjectManager>();
         // In the child: the operation fails, and the list in memory is what a failed write leaves.
         const auto failingWrite = [&]() -> bool {
-            if (operation == "save") {
+            if (operation.startsWith("save")) {
+                // The list and the active project stay as they were, so the edit still reads as
+                // unsaved; nothing is announced. A new project's save starts from B, active and not
+                // the first, so an active id left on the new project would show as the first one.
+                if (operation != "save")
+                    manager->openProject(ids.at(1));
+                const QJsonObject storedBefore = manager->toJson();
                 QSignalSpy saved(manager.get(), &ProjectManager::projectSaved);
+                if (operation == "save new")
+                    manager->newProject("D");
+                if (operation == "save over") {
+                    manager->newProject("D");
+                    manager->currentProject()->setName("B");
+                }
                 manager->currentProject()->setTempo(40);
-                // The list in memory keeps the change; nothing is announced.
-                return !manager->saveProject(false) && saved.isEmpty()
-                    && manager->projects().at(0)->tempo() == 40;
+                const bool stored = manager->isCurrentProjectStored();
+                return !manager->saveProject(operation == "save over") && saved.isEmpty()
+                    && manager->toJson() == storedBefore && manager->hasUnsavedChanges()
+                    && manager->isCurrentProjectStored() == stored
+                    && manager->hasNameConflict() == (operation == "save over");
             }
             if (operation == "copy")
                 return manager->copyProject(ids.at(0)).isNull()

@@ -70,6 +70,15 @@ int LogCapture::count(QtMsgType type, const QString& text) const
     return countIf([&](const Entry& e) { return e.type == type && e.text == text; });
 }
 
+int LogCapture::countFrom(QtMsgType type, const QString& function, const QString& text) const
+{
+    const QString named = function + QLatin1Char('(');
+    return countIf([&](const Entry& e) {
+        return e.type == type && e.text == text
+            && e.message.leftRef(e.message.size() - e.text.size()).contains(named);
+    });
+}
+
 int LogCapture::countStartingWith(QtMsgType type, const QString& prefix) const
 {
     return countIf([&](const Entry& e) { return e.type == type && e.text.startsWith(prefix); });

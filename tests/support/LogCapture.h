@@ -34,6 +34,9 @@ public:
 
     // Lines of that level whose text is exactly `text`.
     int count(QtMsgType type, const QString& text) const;
+    // Lines of that level whose text is exactly `text` and whose signature names `function`
+    // ("Class::member"): the line says where it comes from, as the system's lines must.
+    int countFrom(QtMsgType type, const QString& function, const QString& text) const;
     // Lines of that level whose text starts with `prefix`.
     int countStartingWith(QtMsgType type, const QString& prefix) const;
     // Lines of that level, whatever they say.

@@ -55,6 +55,11 @@ private slots:
         QCOMPARE(log.count(QtCriticalMsg, QStringLiteral("Fail to open file \"/x\"")), 1);
         QCOMPARE(log.count(QtWarningMsg, QStringLiteral(" Instance created")), 1);
         QCOMPARE(log.count(QtInfoMsg), 0);
+        // Where a line comes from: a line without a signature, or from another function, is not it.
+        qCritical() << "Fail to open file" << QStringLiteral("/x");
+        QCOMPARE(log.count(QtCriticalMsg, QStringLiteral("Fail to open file \"/x\"")), 2);
+        QCOMPARE(log.countFrom(QtCriticalMsg, "Logger::critical", "Fail to open file \"/x\""), 1);
+        QCOMPARE(log.countFrom(QtCriticalMsg, "Logger::constWarning", "Fail to open file \"/x\""), 0);
     }
 };
 

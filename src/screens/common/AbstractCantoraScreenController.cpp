@@ -20,6 +20,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QMetaEnum>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -49,6 +50,18 @@ int navigationEventOf(int gesture)
         NavigationEvent::HoldEnd };
     const int index = gesture - 1;
     return index >= 0 && index < 8 ? table[index] : int(NavigationEvent::None);
+}
+
+// A gesture item for a log line: the gesture's name and number, a number without a name, or the
+// text of an item that is no number.
+QString describeGesture(const QVariant& item)
+{
+    bool ok = false;
+    const int value = item.toInt(&ok);
+    if (!ok)
+        return QLatin1Char('"') + item.toString() + QLatin1Char('"');
+    const char* key = QMetaEnum::fromType<ButtonControllerObject::ButtonEvent>().valueToKey(value);
+    return key ? QStringLiteral("%1 (%2)").arg(QLatin1String(key)).arg(value) : QString::number(value);
 }
 
 } // namespace
@@ -191,7 +204,8 @@ void AbstractCantoraScreenController::onEvent(const QVariantList& event)
                 onPreviousPressed();
             break;
         default:
-            qWarning() << Q_FUNC_INFO << name << "uncaught ButtonEvent" << event.at(1);
+            qWarning().noquote() << Q_FUNC_INFO << name << "uncaught ButtonEvent"
+                                 << describeGesture(event.at(1));
             break;
         }
         break;
@@ -246,7 +260,7 @@ void AbstractCantoraScreenController::onTrackEvent(const QVariantList& event)
         // A take onto a track being exported would share its entry in the recorded list, and that
         // export's success would drop it.
         if (s_saveWorkflowOwner && !s_saveWorkflowOwner->m_pendingExports.isEmpty()) {
-            qInfo() << "Exports are running: no recording";
+            qInfo() << Q_FUNC_INFO << "Exports are running: no recording";
             break;
         }
         if (engine)
@@ -451,40 +465,34 @@ bool AbstractCantoraScreenController::saveWorkflowRunningElsewhere(
 {
     if (!s_saveWorkflowOwner || s_saveWorkflowOwner == asker)
         return false;
-    qInfo().nospace() << "A save workflow runs: " << refused << " ignored";
+    qInfo().nospace() << Q_FUNC_INFO << " A save workflow runs: " << refused << " ignored";
     return true;
 }
 
 QString AbstractCantoraScreenController::exportPath(
     const QString& trackPath, uint track, const QStringList& taken)
 {
-    QString pattern;
+    // The number goes between the stem and the extension, by concatenation: a placeholder filled by
+    // replace() or arg() would also fill a "%0" or "%1" that the folders or the file's own name hold.
+    QString stem;
     if (trackPath.isEmpty()) {
         const Persistence* persistence = Persistence::ConstInstance();
-        // Concatenated: arg() would fill "%0" before "%1".
-        const QString name
-            = QStringLiteral("Track") + QString::number(track + 1) + QStringLiteral("_USER%0.wav");
-        pattern = persistence ? persistence->homeFilePath(name) : name;
+        const QString name = QStringLiteral("Track") + QString::number(track + 1) + QStringLiteral("_USER");
+        stem = persistence ? persistence->homeFilePath(name) : name;
     } else {
-        pattern = trackPath;
-        pattern.remove(userSuffix());
-        static const QRegularExpression audio(
-            QStringLiteral("\\.(wav|mp3)$"), QRegularExpression::CaseInsensitiveOption);
+        stem = trackPath;
+        stem.remove(userSuffix());
+        // Any extension goes (a name without one keeps it all): the take is a WAV file.
         static const QRegularExpression extension(QStringLiteral("\\.[^./\\\\]+$"));
-        // Any other extension is replaced too (appended to a name without one): the take is a WAV
-        // file, and the numbered search below always has a number to change, so it ends.
-        if (pattern.contains(audio))
-            pattern.replace(audio, QStringLiteral("_USER%0.wav"));
-        else if (pattern.contains(extension))
-            pattern.replace(extension, QStringLiteral("_USER%0.wav"));
-        else
-            pattern += QStringLiteral("_USER%0.wav");
+        stem.remove(extension);
+        stem += QStringLiteral("_USER");
     }
+    const QString suffix = QStringLiteral(".wav");
     // Exports of one workflow are written later, on worker threads, and USB sticks ignore case: a name
     // handed out already, or any track's own file, counts as taken even where the disk has nothing yet.
-    QString candidate = QString(pattern).replace(QStringLiteral("%0"), QString());
+    QString candidate = stem + suffix;
     for (quint64 n = 1; QFileInfo::exists(candidate) || takenIgnoringCase(taken, candidate); ++n)
-        candidate = QString(pattern).replace(QStringLiteral("%0"), QString::number(n));
+        candidate = stem + QString::number(n) + suffix;
     return candidate;
 }
 
@@ -514,7 +522,8 @@ bool AbstractCantoraScreenController::saveWorkflowProjectChanged(const char* ste
     const Project* project = projects ? projects->currentProject() : nullptr;
     if (project && project->id() == m_saveWorkflowProjectId)
         return false;
-    qInfo().nospace() << "Save workflow: another project is current at " << step << ", nothing done";
+    qInfo().nospace() << Q_FUNC_INFO << " Save workflow: another project is current at " << step
+                      << ", nothing done";
     return true;
 }
 
@@ -740,7 +749,7 @@ void AbstractCantoraScreenController::endSaveWorkflow(bool proceed)
     m_saveWorkflowKeepsTake = false;
     if (proceed && keptTake) {
         if (nextAction != None)
-            qInfo() << "Save workflow: a take was not exported, the project stays";
+            qInfo() << Q_FUNC_INFO << "Save workflow: a take was not exported, the project stays";
         return;
     }
     if (proceed)

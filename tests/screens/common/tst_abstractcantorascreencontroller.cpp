@@ -291,13 +291,12 @@ private slots:
         QTest::newRow("[5]") << QVariantList { 5 }
                              << "Missing parameters for ButtonStartStop: missing ButtonEvent";
         QTest::newRow("[6]") << QVariantList { 6 } << "ButtonNext: missing ButtonEvent";
-        QTest::newRow("[6,2]") << QVariantList { 6, 2 }
-                               << "ButtonNext: uncaught ButtonEvent QVariant(int, 2)";
-        QTest::newRow("[6,x]") << QVariantList { 6, "x" }
-                               << "ButtonNext: uncaught ButtonEvent QVariant(QString, \"x\")";
+        QTest::newRow("[6,2]") << QVariantList { 6, 2 } << "ButtonNext: uncaught ButtonEvent LongPress (2)";
+        QTest::newRow("[6,3]") << QVariantList { 6, 3 } << "ButtonNext: uncaught ButtonEvent 3";
+        QTest::newRow("[6,x]") << QVariantList { 6, "x" } << "ButtonNext: uncaught ButtonEvent \"x\"";
         QTest::newRow("[7]") << QVariantList { 7 } << "ButtonPrevious: missing ButtonEvent";
         QTest::newRow("[7,2]") << QVariantList { 7, 2 }
-                               << "ButtonPrevious: uncaught ButtonEvent QVariant(int, 2)";
+                               << "ButtonPrevious: uncaught ButtonEvent LongPress (2)";
         QTest::newRow("[8]") << QVariantList { 8 } << "ButtonValid: missing ButtonEvent";
         QTest::newRow("[9]") << QVariantList { 9 } << "ButtonPower: missing ButtonEvent";
         QTest::newRow("[10]") << QVariantList { 10 } << "Wheel: missing increment";

@@ -34,6 +34,9 @@ namespace {
 
 const int Short = ButtonControllerObject::ShortPress;
 
+// Where every refusal of a second workflow is logged.
+const QString kRefusedFrom = QStringLiteral("AbstractCantoraScreenController::saveWorkflowRunningElsewhere");
+
 AudioManager* engine()
 {
     return AudioManager::Instance();
@@ -320,6 +323,14 @@ private slots:
             << QStringList { "d/take_USER.wav", "d.v1/take_USER.wav" };
         QTest::newRow("another track's missing file") << QStringList { "!d/bass_USER.wav", "d/bass.wav",
             "" } << QStringList {} << QList<int> { 1 } << QStringList { "d/bass_USER1.wav" };
+        QTest::newRow("%0 in a folder") << QStringList { "", "!a%0b/bass.wav", "" } << QStringList {}
+                                        << QList<int> { 1 } << QStringList { "a%0b/bass_USER.wav" };
+        QTest::newRow("% signs in the file name")
+            << QStringList { "d/50%0off%1.wav", "", "" } << QStringList {} << QList<int> { 0 }
+            << QStringList { "d/50%0off%1_USER.wav" };
+        QTest::newRow("%1 and %0 in folders, beside an earlier take")
+            << QStringList { "", "", "x%1/y%0/bass.mp3" } << QStringList { "x%1/y%0/bass_USER.wav" }
+            << QList<int> { 2 } << QStringList { "x%1/y%0/bass_USER1.wav" };
     }
 
     // Every take gets a file of its own beside its track file, never one that exists or is a track's,
@@ -406,25 +417,27 @@ private slots:
         QTest::newRow("auto next, unsaved") << "changed autonext" << QVariantList {} << "VV"
                                             << QStringList { "AskSave", saved, "open B" } << "";
         QTest::newRow("a failed save: nothing follows")
-            << "changed jsonfolder" << next << "VV" << QStringList { "AskSave", failed } << "unstored";
+            << "changed jsonfolder" << next << "VV" << QStringList { "AskSave", failed }
+            << "unstored unsaved";
         QTest::newRow("one of two exports failing: nothing follows")
             << "take0 take1 lose1" << next << "VVVVV"
             << QStringList { "AskExport", "Exporting", "Fail to export track(s) 2 | cancel 0s running",
                    "AskReplace", "AskSave", saved }
-            << "replaced0 kept1 recorded1 stored";
+            << "replaced0 kept1 recorded1 stored takestays";
         QTest::newRow("every export failing: nothing follows")
             << "take0 take1 lose0 lose1" << next << "VVVV"
             << QStringList { "AskExport", "Exporting", "Fail to export track(s) 1, 2 | cancel 0s running",
                    "AskSave", saved }
-            << "recorded0 recorded1 stored";
+            << "recorded0 recorded1 stored takestays";
         QTest::newRow("a second start under the result")
             << "" << save << "S" << QStringList { saved } << "stored";
         QTest::newRow("another project current at AskReplace")
             << "take1" << save << "VO" << QStringList { "AskExport", "Exporting", "AskReplace", "open B" }
-            << "bunchanged";
+            << "bunchanged lost:AskReplace";
         QTest::newRow("another project current at the save")
             << "take1" << save << "VVO"
-            << QStringList { "AskExport", "Exporting", "AskReplace", "AskSave", "open B" } << "bunchanged";
+            << QStringList { "AskExport", "Exporting", "AskReplace", "AskSave", "open B" }
+            << "bunchanged lost:the_save";
     }
 
     void flows()
@@ -460,6 +473,7 @@ private slots:
         const QByteArray jsonBefore = fileBytes(json);
         const QByteArray storedB = QJsonDocument(projects()->projects().at(1)->toJson()).toJson();
         m_events.clear();
+        LogCapture log;
         QElapsedTimer clock;
         clock.start();
         if (start.isEmpty()) {
@@ -470,6 +484,10 @@ private slots:
         }
         drive(answers);
         const qint64 elapsed = clock.elapsed();
+        // Read before the folder goes: the save below would store the edit.
+        const bool unsavedAfter = projects()->hasUnsavedChanges();
+        const bool nextAsksAgain = m_screen->needsSave(AbstractCantoraScreenController::NextProject);
+        const QUuid currentAfter = project()->id();
         if (steps.contains("jsonfolder")) {
             QVERIFY(QDir(json).removeRecursively());
             QVERIFY(projects()->saveProject(true)); // the list as the other rows expect it
@@ -494,6 +512,11 @@ private slots:
         }
         if (checks.contains("unstored"))
             QVERIFY(fileBytes(json) == jsonBefore || steps.contains("jsonfolder"));
+        if (checks.contains("unsaved")) {
+            QVERIFY(unsavedAfter);
+            QVERIFY(nextAsksAgain);
+            QCOMPARE(currentAfter, m_ids.first());
+        }
         if (checks.contains("untouched")) {
             QCOMPARE(fileBytes(json), jsonBefore);
             QVERIFY(projects()->hasUnsavedChanges());
@@ -507,6 +530,18 @@ private slots:
             QCOMPARE(QJsonDocument(project()->toJson()).toJson(), storedB);
             QCOMPARE(fileBytes(json), jsonBefore);
         }
+        for (const QString& check : checks) {
+            if (check.startsWith("lost:")) {
+                const QString step = check.mid(5).replace('_', ' ');
+                QCOMPARE(
+                    log.countFrom(QtInfoMsg, "AbstractCantoraScreenController::saveWorkflowProjectChanged",
+                        "Save workflow: another project is current at " + step + ", nothing done"),
+                    1);
+            }
+        }
+        QCOMPARE(log.countFrom(QtInfoMsg, "AbstractCantoraScreenController::endSaveWorkflow",
+                     "Save workflow: a take was not exported, the project stays"),
+            checks.contains("takestays") ? 1 : 0);
         if (checks.contains("countdown")) {
             // Three one-second steps; coarse timers may fire a little early.
             QVERIFY2(elapsed >= 2850, qPrintable(QString::number(elapsed)));
@@ -582,7 +617,7 @@ private slots:
         QCOMPARE(top(), m_screen);
         QCOMPARE(project()->id(), m_ids.first());
         QVERIFY(projects()->hasUnsavedChanges());
-        QCOMPARE(log.count(QtInfoMsg, info), 1);
+        QCOMPARE(log.countFrom(QtInfoMsg, kRefusedFrom, info), 1);
         QVERIFY(!m_screen->isSaveWorkflowRunning());
         runner.reset();
         QVERIFY(!AbstractCantoraScreenController::runningSaveWorkflow());
@@ -626,9 +661,11 @@ private slots:
         QCOMPARE(state, QStringList({ "Exporting", "rec=0 mute3=1 top=Exporting" }));
         QCOMPARE(m_events, QStringList({ "AskExport", "Exporting", "AskReplace", "AskSave" }));
         QCOMPARE(project()->id(), m_ids.first());
-        QCOMPARE(log.count(QtInfoMsg, "A save workflow runs: next ignored"), 1);
-        QCOMPARE(log.count(QtInfoMsg, "A save workflow runs: previous ignored"), 1);
-        QCOMPARE(log.count(QtInfoMsg, "Exports are running: no recording"), 1);
+        QCOMPARE(log.countFrom(QtInfoMsg, kRefusedFrom, "A save workflow runs: next ignored"), 1);
+        QCOMPARE(log.countFrom(QtInfoMsg, kRefusedFrom, "A save workflow runs: previous ignored"), 1);
+        QCOMPARE(log.countFrom(QtInfoMsg, "AbstractCantoraScreenController::onTrackEvent",
+                     "Exports are running: no recording"),
+            1);
     }
 
     // The engine announces an export inside `exportTrack`, under its mutex: the dialog is built only
