@@ -190,6 +190,11 @@ void ScreenWidgetTimeline::onActivated()
 
 void ScreenWidgetTimeline::setTopBarTitle(const QString& title)
 {
+    // The bar belongs to the screen on top: under Levels or the picker, next must not write the new
+    // project's name over their titles. onActivated sets it again when this screen comes back on top.
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!screens || screens->currentWidget() != this)
+        return;
     if (CantoraTopBar* bar = topBar())
         bar->setTitle(title);
 }
@@ -207,7 +212,10 @@ void ScreenWidgetTimeline::setTrackFile(uint index, const QString& path)
     if (index >= TrackCount)
         return;
     clearTrackRow(index);
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    // A file the engine cannot read has no track to show: its row offers another file, as for a
+    // missing one, instead of an empty timeline that looks like silence.
+    AbstractTrack::tTrackInfo info;
+    if (!path.isEmpty() && QFileInfo(path).isFile() && AbstractTrack::probeInfo(path, info)) {
         createTimeline(index);
         if (const Project* project = currentProject())
             updateTrackState(index, project->trackMute(index));
@@ -408,19 +416,23 @@ Project* ScreenWidgetTimeline::projectToChange(const QUuid& openedFor)
     // Next and previous work under the text entry and the picker, so the project may have changed
     // meanwhile: a name or a file chosen for one project must not land in another.
     if (project->id() != openedFor) {
-        qInfo().noquote() << "Result dropped: the project changed since the screen was opened";
+        qInfo().noquote() << Q_FUNC_INFO << "Result dropped: the project changed since the screen was opened";
         return nullptr;
     }
     return project;
 }
 
+const Project* ScreenWidgetTimeline::rowEditorProject(uint index)
+{
+    if (index >= TrackCount || !ScreenManager::Instance())
+        return nullptr;
+    return currentProject();
+}
+
 void ScreenWidgetTimeline::renameTrack(uint index)
 {
-    if (index >= TrackCount)
-        return;
-    const Project* project = currentProject();
-    ScreenManager* screens = ScreenManager::Instance();
-    if (!project || !screens)
+    const Project* project = rowEditorProject(index);
+    if (!project)
         return;
     auto* entry = new ScreenControllerTextEdit(this);
     entry->setLabelText(tr("Track %1 name").arg(index + 1));
@@ -430,16 +442,13 @@ void ScreenWidgetTimeline::renameTrack(uint index)
             if (Project* target = projectToChange(openedFor))
                 target->setTrackName(index, name);
         });
-    screens->pushController(entry);
+    ScreenManager::Instance()->pushController(entry);
 }
 
 void ScreenWidgetTimeline::selectTrackFile(uint index)
 {
-    if (index >= TrackCount)
-        return;
-    const Project* project = currentProject();
-    ScreenManager* screens = ScreenManager::Instance();
-    if (!project || !screens)
+    const Project* project = rowEditorProject(index);
+    if (!project)
         return;
     auto* picker = new ScreenControllerProjectAudioFileSelection(tr("Select track %0").arg(index + 1),
         { QStringLiteral("*.mp3"), QStringLiteral("*.wav") }, this, true);
@@ -448,7 +457,7 @@ void ScreenWidgetTimeline::selectTrackFile(uint index)
             if (Project* target = projectToChange(openedFor))
                 target->setTrackFilePath(index, path);
         });
-    screens->pushController(picker);
+    ScreenManager::Instance()->pushController(picker);
 }
 
 void ScreenWidgetTimeline::askRemoveTrack(uint index)

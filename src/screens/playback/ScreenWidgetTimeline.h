@@ -130,6 +130,9 @@ public slots:
 private:
     using DirtyFlags = std::array<std::atomic<bool>, TrackCount>;
 
+    // The project a row's text entry or picker opens for, or null when none may open: a row out of
+    // range, no project, or no screen stack to push it on.
+    static const Project* rowEditorProject(uint index);
     void onProjectChangeControls();
     void setAllCursorsPosition(float position);
     void dropTrackConnections(uint index);

@@ -47,12 +47,14 @@ ScreenControllerSettings::ScreenControllerSettings(QObject* parent)
         connect(m_view, &ScreenWidgetSettings::autoStartChanged, settings, &SettingsManager::setAutoStart);
         connect(m_view, &ScreenWidgetSettings::autoLoopChanged, settings, &SettingsManager::setAutoLoop);
         // Read all values first: a box switched on here writes back, and auto next switched on
-        // would otherwise clear a stored auto loop before it is read (they are never both on anyway).
+        // would otherwise clear a stored auto loop before it is read. Should both be held on, auto
+        // next wins, as it does in the view: filling auto loop last would otherwise switch auto next
+        // off in the settings just by opening the screen.
         const int percent = backlightToPercent(settings->luminosity());
         const bool projectNav = settings->projectNav();
         const bool autoNext = settings->autoNext();
         const bool autoStart = settings->autoStart();
-        const bool autoLoop = settings->autoLoop();
+        const bool autoLoop = settings->autoLoop() && !autoNext;
         m_view->setLuminosity(percent);
         m_view->setProjectNav(projectNav);
         m_view->setAutoNext(autoNext);

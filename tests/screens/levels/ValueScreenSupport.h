@@ -82,6 +82,43 @@ public:
         return true;
     }
 
+    // The master's ten wheel steps up from 250 on a fresh `Screen` over a stored project, across 251,
+    // whose echo comes back as 250 and would undo the step. `masterIndex` is the master slider's place
+    // in the wheel order, `masterPosition` reads the slider. Empty when the slider shows 260 and the
+    // project holds 0.26, else what they show.
+    template <class Screen>
+    static QString masterWheelStepsMismatch(
+        int masterIndex, const std::function<int(Screen&)>& masterPosition)
+    {
+        if (storeAndOpen(QStringLiteral("Wheel"), [](Project* p) { p->setMasterVolume(0.25f); }).isNull())
+            return QStringLiteral("no stored project");
+        Screen screen;
+        if (!wheelUp(screen, masterIndex, 10))
+            return QStringLiteral("the master slider cannot be activated");
+        const int position = masterPosition(screen);
+        const float volume = ProjectManager::ConstInstance()->currentProject()->masterVolume();
+        if (position == 260 && volume == 0.26f)
+            return QString();
+        return QStringLiteral("the slider at %1, the project at %2").arg(position).arg(double(volume));
+    }
+
+    // Where a value screen is built without a project: the manager gone, or alive with none open;
+    // false when that could not be set up. restoreProjects() brings a gone manager back.
+    static bool withoutProject(bool managerAlive)
+    {
+        if (!managerAlive) {
+            ProjectManager::Deinitialize();
+            return !ProjectManager::ConstInstance();
+        }
+        ProjectManager::Instance()->closeProject();
+        return !ProjectManager::ConstInstance()->currentProject();
+    }
+    static void restoreProjects()
+    {
+        if (!ProjectManager::ConstInstance())
+            ProjectManager::Initialize(nullptr);
+    }
+
     // What the log holds against what an update handler should have said: nothing for an empty
     // `warning`, else one warning naming `signature` whose text starts with `warning`. Empty when
     // they agree, else what differs.

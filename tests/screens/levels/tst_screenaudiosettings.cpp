@@ -2,8 +2,8 @@
 // simulated codec and GPIO lines: the slider scales (label and value sent), the setters' bounds, the
 // mode buttons, the outputs and PAD/PreAmp reaching the codec's registers through their owners,
 // phantom power only after the question is validated, the followed updates and their warnings, the
-// master's wheel steps past their echoes, the wheel's global volume steps, a project switch, no
-// project, and pictures with phantom power off and on.
+// master's wheel steps past their echoes, the project's own changes, the wheel's global volume steps,
+// a project switch, no project, and pictures with phantom power off and on.
 #include "AudioInterfaceManager.h"
 #include "DialogControllerConfirmation.h"
 #include "EmbeddedButton.h"
@@ -65,6 +65,14 @@ QString phantomLines()
 const AbstractPalette* themePalette(const char* name)
 {
     return ThemeManager::ConstInstance()->palette(QString::fromLatin1(name));
+}
+// "PAD PreAmp master" as the sliders stand.
+QString sliderPositions(const ScreenWidgetAudioSettings* view)
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(view->padSlider()->value())
+        .arg(view->preAmpSlider()->value())
+        .arg(view->masterSlider()->value());
 }
 // Pixels of the palette's enabled or selected background inside the button, in a picture of the
 // whole screen manager.
@@ -361,12 +369,7 @@ private slots:
         ScreenControllerAudioSettings screen;
         LogCapture log;
         screen.onProjectUpdated(Project::Parameter(param), data);
-        ScreenWidgetAudioSettings* view = screen.view();
-        QCOMPARE(QStringLiteral("%1 %2 %3")
-                     .arg(view->padSlider()->value())
-                     .arg(view->preAmpSlider()->value())
-                     .arg(view->masterSlider()->value()),
-            positions);
+        QCOMPARE(sliderPositions(screen.view()), positions);
         const QString mismatch = ValueScreenSupport::warningMismatch(log,
             QStringLiteral(
                 "ScreenControllerAudioSettings::onProjectUpdated(Project::Parameter, const QVariantList&)"),
@@ -376,13 +379,41 @@ private slots:
 
     void masterWheelStepsPastEchoes()
     {
-        QVERIFY(!ValueScreenSupport::storeAndOpen(QStringLiteral("Wheel"), [](Project* p) {
-            p->setMasterVolume(0.25f);
+        const QString mismatch = ValueScreenSupport::masterWheelStepsMismatch<ScreenControllerAudioSettings>(
+            4, [](ScreenControllerAudioSettings& screen) { return screen.view()->masterSlider()->value(); });
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    void followsTheProjectsChanges_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("positions"); // PAD, PreAmp, master
+        QTest::newRow("PAD 5") << "pad"
+                               << "-5 10 400";
+        QTest::newRow("PreAmp 60") << "preamp"
+                                   << "-2 60 400";
+        QTest::newRow("master 0.75") << "master"
+                                     << "-2 10 750";
+    }
+    // Another screen (Levels, the wheel's global master) changes the project: the sliders follow the
+    // project's own notifications.
+    void followsTheProjectsChanges()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, positions);
+        QVERIFY(!ValueScreenSupport::storeAndOpen(QStringLiteral("Shown"), [](Project* p) {
+            p->setInputAttenuation_1_5dB(2);
+            p->setInputGain_0_5dB(10);
+            p->setMasterVolume(0.4f);
         }).isNull());
         ScreenControllerAudioSettings screen;
-        QVERIFY(ValueScreenSupport::wheelUp(screen, 4, 10));
-        QCOMPARE(screen.view()->masterSlider()->value(), 260);
-        QCOMPARE(project()->masterVolume(), 0.26f);
+        if (value == "pad")
+            project()->setInputAttenuation_1_5dB(5);
+        else if (value == "preamp")
+            project()->setInputGain_0_5dB(60);
+        else
+            project()->setMasterVolume(0.75f);
+        QCOMPARE(sliderPositions(screen.view()), positions);
     }
 
     // A wheel step no widget takes steps the global volume; the output sliders follow the manager.
@@ -432,11 +463,21 @@ private slots:
         QCOMPARE(view->masterSlider()->value(), 250);
         QCOMPARE(project()->masterVolume(), 0.251f);
         QVERIFY(!ProjectManager::ConstInstance()->hasUnsavedChanges());
+        // The new project's own changes are followed.
+        project()->setInputGain_0_5dB(30);
+        QCOMPARE(view->preAmpSlider()->value(), 30);
     }
 
+    void withoutProjectOnlyTheScreenMoves_data()
+    {
+        QTest::addColumn<bool>("managerAlive");
+        QTest::newRow("no project manager") << false;
+        QTest::newRow("the manager, no project open") << true;
+    }
     void withoutProjectOnlyTheScreenMoves()
     {
-        ProjectManager::Deinitialize();
+        QFETCH(bool, managerAlive);
+        QVERIFY(ValueScreenSupport::withoutProject(managerAlive));
         {
             ScreenControllerAudioSettings screen;
             screen.view()->padSlider()->setValue(-4);
@@ -444,7 +485,7 @@ private slots:
             QCOMPARE(text(screen.view(), "labelAttenuationInputs"), QStringLiteral("-6.0 dB"));
             QCOMPARE(text(screen.view(), "labelMasterVolume"), QStringLiteral("30.0 %"));
         }
-        ProjectManager::Initialize(nullptr);
+        ValueScreenSupport::restoreProjects();
     }
 
     void barsOrderAndMenu()

@@ -210,13 +210,9 @@ private slots:
     // A wheel step onto 251 sends 0.251, whose echo would come back as 250 and undo the step.
     void masterWheelStepsPastEchoes()
     {
-        QVERIFY(!ValueScreenSupport::storeAndOpen(QStringLiteral("Wheel"), [](Project* p) {
-            p->setMasterVolume(0.25f);
-        }).isNull());
-        ScreenControllerLevels levels;
-        QVERIFY(ValueScreenSupport::wheelUp(levels, 8, 10));
-        QCOMPARE(masterPosition(levels.view()), 260);
-        QCOMPARE(project()->masterVolume(), 0.26f);
+        const QString mismatch = ValueScreenSupport::masterWheelStepsMismatch<ScreenControllerLevels>(
+            8, [](ScreenControllerLevels& levels) { return masterPosition(levels.view()); });
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void trackButtonRecoloursItsStrip()
@@ -263,9 +259,16 @@ private slots:
         QVERIFY(view->trackStrip(0)->isMuted());
     }
 
+    void withoutProjectOnlyTheScreenMoves_data()
+    {
+        QTest::addColumn<bool>("managerAlive");
+        QTest::newRow("no project manager") << false;
+        QTest::newRow("the manager, no project open") << true;
+    }
     void withoutProjectOnlyTheScreenMoves()
     {
-        ProjectManager::Deinitialize();
+        QFETCH(bool, managerAlive);
+        QVERIFY(ValueScreenSupport::withoutProject(managerAlive));
         {
             ScreenControllerLevels levels;
             ScreenWidgetLevels* view = levels.view();
@@ -278,7 +281,7 @@ private slots:
             sliderOf(view->interactiveWidgets(), 8)->setValue(400);
             QCOMPARE(trackPosition(view, 0, VolumeId::Normal), 400);
         }
-        ProjectManager::Initialize(nullptr);
+        ValueScreenSupport::restoreProjects();
     }
 
     void menuButtonClosesTheScreen()

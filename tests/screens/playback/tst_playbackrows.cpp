@@ -1,8 +1,11 @@
 // The playback screen's rename and file choice: the title of a track and the project name in the top
 // bar open the text entry, an empty row's add button opens the audio picker, on the real screen
-// manager; a result chosen after next or previous switched the project is dropped.
+// manager; a result chosen after next or previous switched the project is dropped. A project change
+// under another screen leaves the top bar's title to that screen until the playback screen is back on
+// top.
 
 #include "ButtonControllerObject.h"
+#include "CantoraScreenManager.h"
 #include "CantoraTopBar.h"
 #include "EmbeddedButton.h"
 #include "EmbeddedClickableLabel.h"
@@ -13,7 +16,10 @@
 #include "PlaybackTestSupport.h"
 #include "Project.h"
 #include "ProjectManager.h"
+#include "ScreenControllerAudioSettings.h"
 #include "ScreenControllerFileSelection.h"
+#include "ScreenControllerLevels.h"
+#include "ScreenControllerStorage.h"
 #include "ScreenControllerTextEdit.h"
 #include "ScreenControllerTimeline.h"
 #include "ScreenWidgetFileSelection.h"
@@ -28,6 +34,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 using namespace CantoraTest;
 
@@ -251,8 +259,72 @@ private slots:
             QJsonDocument(before).toJson(QJsonDocument::Compact));
         QVERIFY(!ProjectManager::Instance()->hasUnsavedChanges());
         QCOMPARE(log.count(QtInfoMsg, DroppedLine), 1);
+        const QList<LogCapture::Entry> lines = log.entries(QtInfoMsg);
+        QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const LogCapture::Entry& line) {
+            return line.text == DroppedLine
+                && line.message.contains("ScreenWidgetTimeline::projectToChange(");
+        }));
         QCOMPARE(view()->titleLabel(2)->text(), QStringLiteral(" 3 - Other3"));
         QVERIFY(view()->addButton(1));
+    }
+
+    void titleBelongsToTheScreenOnTop_data()
+    {
+        QTest::addColumn<QString>("cover");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("Levels, next") << "levels"
+                                      << "next";
+        QTest::newRow("Levels, previous") << "levels"
+                                          << "previous";
+        QTest::newRow("Levels, auto next") << "levels"
+                                           << "auto next";
+        QTest::newRow("Audio settings, next") << "audio settings"
+                                              << "next";
+        QTest::newRow("Storage, previous") << "storage"
+                                           << "previous";
+        QTest::newRow("the picker, auto next") << "track file"
+                                               << "auto next";
+        QTest::newRow("the text entry, next") << "track name"
+                                              << "next";
+    }
+
+    // Next, previous or the end of playback with auto next switch the project under another screen:
+    // its title stays until the playback screen is back on top, which then shows the new name.
+    void titleBelongsToTheScreenOnTop()
+    {
+        QFETCH(QString, cover);
+        QFETCH(QString, change);
+        ScreenManager* screens = ScreenManager::Instance();
+        if (cover == "levels")
+            screens->pushController(new ScreenControllerLevels());
+        else if (cover == "audio settings")
+            screens->pushController(new ScreenControllerAudioSettings());
+        else if (cover == "storage")
+            screens->pushController(new ScreenControllerStorage());
+        else
+            openHandler(m_screen, cover);
+        auto* covering = qobject_cast<AbstractCantoraScreenController*>(top());
+        QVERIFY(covering && covering != m_screen);
+        const QString coverTitle = topBar()->title();
+        QVERIFY(coverTitle != QStringLiteral("Other"));
+
+        SettingsManager* settings = SettingsManager::Instance();
+        if (change == "auto next") {
+            settings->setAutoNext(true);
+            CantoraScreenManager::Instance()->onAudioFinished();
+            settings->setAutoNext(false);
+        } else {
+            const EventType::Type button
+                = change == "next" ? EventType::ButtonNext : EventType::ButtonPrevious;
+            covering->onEvent({ int(button), int(ButtonControllerObject::ShortPress) });
+        }
+        QCOMPARE(project()->id(), m_other);
+        QCOMPARE(top(), static_cast<AbstractScreenController*>(covering));
+        QCOMPARE(topBar()->title(), coverTitle);
+
+        screens->popController();
+        QCOMPARE(top(), static_cast<AbstractScreenController*>(m_screen));
+        QCOMPARE(topBar()->title(), QStringLiteral("Other"));
     }
 };
 

@@ -2,7 +2,9 @@
 // the four row forms and their colours, the wheel order, the rescaled peaks, recording onto an empty
 // row (driven through the engine's callback on another thread, which must not allocate for the
 // screen), removing a track by a long touch, the position cursors and the time slider by touch and
-// wheel, and the loop controls against the engine's bounds.
+// wheel, and the loop controls against the engine's bounds. A file that cannot be read is shown as a
+// missing one; a mute or a new project length redraws the rows already shown.
+#include "ButtonControllerObject.h"
 #include "CallbackAllocationCounter.h"
 #include "ControlTestSupport.h"
 #include "DialogControllerConfirmation.h"
@@ -13,6 +15,7 @@
 #include "EmbeddedTimeSlider.h"
 #include "EmbeddedTimeline.h"
 #include "EmbeddedTimelinePalette.h"
+#include "EventType.h"
 #include "LookTestSupport.h"
 #include "PlaybackTestSupport.h"
 #include "Project.h"
@@ -101,6 +104,26 @@ class TestScreenWidgetTimeline : public QObject
         const QImage picture = UiPictures::grab(ScreenManager::Instance());
         const QPoint corner = area->mapTo(ScreenManager::Instance(), QPoint(2, 2));
         return UiPictures::at(picture, corner.x(), corner.y());
+    }
+
+    // What differs between row `index` and the row of a missing file (an add button centred in the
+    // row, no timeline, no colour behind the title); empty when nothing does.
+    static QString addButtonRowMismatch(uint index)
+    {
+        ScreenWidgetTimeline* screen = view();
+        if (screen->timeline(index))
+            return QStringLiteral("a timeline");
+        EmbeddedButton* button = screen->addButton(index);
+        if (!button)
+            return QStringLiteral("no add button");
+        if (button->size() != QSize(70, 70) || button->iconPath() != QStringLiteral(":/icons/music-add.svg"))
+            return QStringLiteral("another button: ") + button->iconPath();
+        const QPoint offset = button->geometry().center() - screen->timelineContainer(index)->rect().center();
+        if (std::abs(offset.x()) > 1 || std::abs(offset.y()) > 1)
+            return QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y());
+        if (screen->titleContainer(index)->autoFillBackground())
+            return QStringLiteral("a coloured title");
+        return QString();
     }
 
     // Calls the engine's callback on a thread of its own, as PortAudio does, counting what that
@@ -199,17 +222,112 @@ private slots:
             QCOMPARE(drawn.rgb(), expected->backgroundEnabledColor().rgb());
             QVERIFY2(LookTestSupport::hueWithin(drawn, hueFrom, hueTo), qPrintable(drawn.name()));
         } else {
-            QVERIFY(!screen->timeline(index));
-            EmbeddedButton* button = screen->addButton(index);
-            QVERIFY(button);
-            QCOMPARE(button->size(), QSize(70, 70));
-            QCOMPARE(button->iconPath(), QStringLiteral(":/icons/music-add.svg"));
-            // Centred in its row.
-            const QPoint offset = button->geometry().center() - row->rect().center();
-            QVERIFY2(std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1,
-                qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
-            QVERIFY(!titleArea->autoFillBackground());
+            QVERIFY(row);
+            const QString mismatch = addButtonRowMismatch(uint(index));
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         }
+    }
+
+    void unreadableFileShowsTheAddButton_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("WAV holding garbage")
+            << "garbage.wav" << QByteArray("no sound in here\n").repeated(256);
+        QTest::newRow("0-byte MP3") << "empty.mp3" << QByteArray();
+    }
+
+    // A file that is there but cannot be read is no track: its row is shown as a missing file's, with
+    // the add button offering another file, never as a timeline of silence.
+    void unreadableFileShowsTheAddButton()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        const QString path = Persistence::ConstInstance()->homeFilePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(content), qint64(content.size()));
+        file.close();
+        ScreenWidgetTimeline* screen = view();
+        QVERIFY(screen->timeline(0));
+        project()->setTrackFilePath(0, path);
+        QCoreApplication::processEvents(); // the row's deferred follow and the engine's failed load
+        const QString mismatch = addButtonRowMismatch(0);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QCOMPARE(screen->titleLabel(0)->text(), QStringLiteral(" 1 - Bass"));
+        QCOMPARE(screen->interactiveWidgets().first(), static_cast<InteractiveWidget*>(screen->addButton(0)));
+    }
+
+    void muteRecoloursAShownRow_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<int>("hueFrom"); // of the title area as drawn
+        QTest::addColumn<int>("hueTo");
+        QTest::newRow("playing WAV muted: green to red") << 0 << "timeline_red" << 340 << 15;
+        QTest::newRow("muted MP3 unmuted: red to green") << 2 << "timeline_green" << 90 << 160;
+    }
+
+    // The track button's short press toggles the mute of a track already shown: its timeline and title
+    // take the other colour at once.
+    void muteRecoloursAShownRow()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, palette);
+        QFETCH(int, hueFrom);
+        QFETCH(int, hueTo);
+        ScreenWidgetTimeline* screen = view();
+        const bool wasMuted = project()->trackMute(uint(index));
+        controller()->onEvent(
+            { int(EventType::ButtonTrack), index, int(ButtonControllerObject::ShortPress) });
+        QCOMPARE(project()->trackMute(uint(index)), !wasMuted);
+        QVERIFY(screen->timeline(uint(index)));
+        QCOMPARE(screen->timeline(uint(index))->palette(), timelinePalette(palette.toLatin1().constData()));
+        const QColor drawn = titleAreaColour(uint(index));
+        QVERIFY2(LookTestSupport::hueWithin(drawn, hueFrom, hueTo), qPrintable(drawn.name()));
+    }
+
+    void lengthChangeRescalesTheOtherRows_data()
+    {
+        QTest::addColumn<int>("changed"); // the row whose file changes
+        QTest::addColumn<double>("seconds"); // of its new file; 0: the track removed
+        QTest::addColumn<int>("redrawn"); // a row kept whose peaks must be spread again
+        QTest::newRow("the longest track removed: the MP3 spans its whole row") << 0 << 0.0 << 2;
+        QTest::newRow("a longer track added: the WAV shrinks to half its row") << 1 << 10.0 << 0;
+    }
+
+    // The project's length follows its longest track: when it changes, the rows already drawn are
+    // spread over the new length at the next waveform tick, not only the row whose file changed.
+    void lengthChangeRescalesTheOtherRows()
+    {
+        QFETCH(int, changed);
+        QFETCH(double, seconds);
+        QFETCH(int, redrawn);
+        ScreenWidgetTimeline* screen = view();
+        const QVector<float> before = *screen->rowWaveform(uint(redrawn));
+        QString path;
+        if (seconds > 0.0) {
+            path = PlaybackTestSupport::makeAudio(QStringLiteral("long.wav"), seconds);
+            QVERIFY(!path.isEmpty());
+        }
+        const quint64 length = quint64(seconds * PlaybackTestSupport::Rate);
+        project()->setTrackFilePath(uint(changed), path);
+        if (seconds > 0.0) {
+            QTRY_VERIFY_WITH_TIMEOUT(engine()->length() == length && engine()->track(uint(changed))
+                    && engine()->track(uint(changed))->isLoaded(),
+                10000);
+        } else {
+            QVERIFY(engine()->length() < Length);
+        }
+        QCoreApplication::processEvents(); // the loads' last signals
+        screen->onWaveformTimer();
+        AbstractTrack* track = engine()->track(uint(redrawn));
+        const auto info = track->trackInfo();
+        QVERIFY(info);
+        const QVector<float> expected
+            = ScreenWidgetTimeline::rescaledPeaks(track->waveform(), info->nbFrames, engine()->length());
+        QVERIFY(expected != before);
+        QCOMPARE(*screen->rowWaveform(uint(redrawn)), expected);
     }
 
     void wheelOrder()

@@ -292,6 +292,69 @@ private slots:
         QCOMPARE(view->autoLoopCheckbox()->isChecked(), autoLoop);
     }
 
+    // A settings file that holds both auto modes on (written by hand, or by an older version) is
+    // shown and kept as the view's own rule has it: auto next on, auto loop off.
+    void bothAutoModesStoredOn()
+    {
+        SettingsManager* settings = SettingsManager::Instance();
+        settings->setAutoStart(true);
+        QJsonObject document = settings->toJson();
+        document.insert(QStringLiteral("auto_next"), true);
+        document.insert(QStringLiteral("auto_loop"), true);
+        QFile file(Persistence::ConstInstance()->appFilePath(QStringLiteral("settings.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(document).toJson());
+        file.close();
+        QVERIFY(settings->load());
+        QVERIFY(settings->autoNext() && settings->autoLoop());
+
+        ScreenControllerSettings screen;
+        ScreenWidgetSettings* view = screen.view();
+        QVERIFY(view->autoNextCheckbox()->isChecked());
+        QVERIFY(!view->autoLoopCheckbox()->isChecked());
+        QVERIFY(view->autoStartCheckbox()->isChecked());
+        QVERIFY(settings->autoNext());
+        QVERIFY(!settings->autoLoop());
+        QVERIFY(settings->autoStart());
+        QTRY_VERIFY_WITH_TIMEOUT(!storedDocument("settings.json").value("auto_loop").toBool(), 5000);
+        QCOMPARE(storedDocument("settings.json").value("auto_next").toBool(), true);
+        settings->setAutoNext(false);
+        settings->setAutoStart(false);
+    }
+
+    void updateQuestionCancelled_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("the Cancel button") << "cancel";
+        QTest::newRow("the previous switch") << "previous";
+    }
+    // Cancel starts nothing: no loading dialog, the screen on top again, power shuts down as before.
+    void updateQuestionCancelled()
+    {
+        QFETCH(QString, answer);
+        const QString path = updateFile(QStringLiteral("no.cantora.update"));
+        QVERIFY(!path.isEmpty());
+        ValueScreenSupport::initScreens();
+        ScreenManager* screens = ScreenManager::Instance();
+        auto* settings = new ScreenControllerSettings;
+        screens->pushController(settings);
+        settings->onUpdateFileSelected(path);
+        auto* question = qobject_cast<DialogControllerConfirmation*>(screens->currentController());
+        QVERIFY(question);
+        if (answer == "cancel")
+            question->content()->clickOption(DialogWidgetConfirmation::Cancel);
+        else
+            question->onEvent({ int(EventType::ButtonPrevious), int(ButtonControllerObject::ShortPress) });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(screens->currentController(), settings);
+        QCOMPARE(screens->controllers().size(), 2);
+        QVERIFY(!settings->updateStarted());
+        QVERIFY(!AbstractCantoraScreenController::systemUpdateStarted());
+        holdPower();
+        QVERIFY(qobject_cast<ScreenControllerShutdown*>(screens->currentController()));
+        QFile::remove(path);
+    }
+
     // The picker looks for update files on every storage and starts afresh each time.
     void updatePicker()
     {
