@@ -183,10 +183,10 @@ private slots:
             QCOMPARE(ScreenManager::Instance()->currentController(), dialog);
     }
 
-    // The dialog offers nothing to select: the valid button's click selects nothing.
     void dialogPaletteOfTheTheme_data()
     {
-        QTest::addColumn<QString>("theme"); // "light" (the product's), or a theme whose "dialog" is
+        // The product's theme, or one with no "dialog", or one whose "dialog" is of another class.
+        QTest::addColumn<QString>("theme");
         QTest::newRow("the theme's dialog palette") << "light";
         QTest::newRow("no dialog palette") << "missing";
         QTest::newRow("a dialog palette of another class") << "wrong class";
@@ -236,6 +236,7 @@ private slots:
         }
     }
 
+    // The dialog offers nothing to select: the valid button's click selects nothing.
     void validSelectsNothing()
     {
         auto* dialog = new DialogControllerMessage(QStringLiteral("Hello"), DialogWidgetMessage::Validate, 0);
