@@ -31,6 +31,15 @@
     </message>
 </context>
 <context>
+    <name>ScreenControllerMenu</name>
+    <message>
+        <source>Remote // PC mode cannot start while a stem separation, a mix or a copy is running.
+Try again once it has finished.</source>
+        <translation>Der Modus Remote // PC kann nicht starten, solange eine Stem-Trennung, ein Mix oder ein Kopiervorgang läuft.
+Versuchen Sie es erneut, sobald er abgeschlossen ist.</translation>
+    </message>
+</context>
+<context>
     <name>TrackMixerWorker</name>
     <message>
         <source>Track mixer worker already running</source>

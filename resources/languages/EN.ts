@@ -384,6 +384,15 @@ Warning: Enabling phantom power may damage equipment that is not compatible.</tr
     </message>
 </context>
 <context>
+    <name>ScreenControllerMenu</name>
+    <message>
+        <source>Remote // PC mode cannot start while a stem separation, a mix or a copy is running.
+Try again once it has finished.</source>
+        <translation>Remote // PC mode cannot start while a stem separation, a mix or a copy is running.
+Try again once it has finished.</translation>
+    </message>
+</context>
+<context>
     <name>ScreenWidgetSettings</name>
     <message>
         <source>Luminosité :</source>

@@ -31,6 +31,15 @@
     </message>
 </context>
 <context>
+    <name>ScreenControllerMenu</name>
+    <message>
+        <source>Remote // PC mode cannot start while a stem separation, a mix or a copy is running.
+Try again once it has finished.</source>
+        <translation>El modo Remote // PC no puede iniciarse mientras hay en curso una separación de stems, una mezcla o una copia.
+Vuelva a intentarlo cuando haya terminado.</translation>
+    </message>
+</context>
+<context>
     <name>TrackMixerWorker</name>
     <message>
         <source>Track mixer worker already running</source>

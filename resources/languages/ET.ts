@@ -31,6 +31,15 @@
     </message>
 </context>
 <context>
+    <name>ScreenControllerMenu</name>
+    <message>
+        <source>Remote // PC mode cannot start while a stem separation, a mix or a copy is running.
+Try again once it has finished.</source>
+        <translation>Remote // PC režiimi ei saa käivitada, kuni käib stemmide eraldamine, miksimine või kopeerimine.
+Proovige uuesti, kui see on lõppenud.</translation>
+    </message>
+</context>
+<context>
     <name>TrackMixerWorker</name>
     <message>
         <source>Track mixer worker already running</source>

@@ -31,6 +31,15 @@
     </message>
 </context>
 <context>
+    <name>ScreenControllerMenu</name>
+    <message>
+        <source>Remote // PC mode cannot start while a stem separation, a mix or a copy is running.
+Try again once it has finished.</source>
+        <translation>Remote // PC -tilaa ei voi käynnistää, kun stemmien erottelu, miksaus tai kopiointi on käynnissä.
+Yritä uudelleen, kun se on valmis.</translation>
+    </message>
+</context>
+<context>
     <name>TrackMixerWorker</name>
     <message>
         <source>Track mixer worker already running</source>

@@ -533,6 +533,12 @@ Appuyez sur annuler pour arrêter le mode Remote.</translation>
         <source>Remote // PC mode error (code %0).</source>
         <translation>Erreur du mode Remote // PC (code %0).</translation>
     </message>
+    <message>
+        <source>Remote // PC mode cannot start while a stem separation, a mix or a copy is running.
+Try again once it has finished.</source>
+        <translation>Le mode Remote // PC ne peut pas démarrer pendant une séparation en stems, un mixage ou une copie.
+Réessayez une fois l&apos;opération terminée.</translation>
+    </message>
 </context>
 <context>
     <name>ScreenWidgetOpenProject</name>

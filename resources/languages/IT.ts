@@ -31,6 +31,15 @@
     </message>
 </context>
 <context>
+    <name>ScreenControllerMenu</name>
+    <message>
+        <source>Remote // PC mode cannot start while a stem separation, a mix or a copy is running.
+Try again once it has finished.</source>
+        <translation>La modalità Remote // PC non può avviarsi durante una separazione degli stem, un mix o una copia.
+Riprova al termine dell&apos;operazione.</translation>
+    </message>
+</context>
+<context>
     <name>TrackMixerWorker</name>
     <message>
         <source>Track mixer worker already running</source>

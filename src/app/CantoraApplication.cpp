@@ -76,8 +76,10 @@ CantoraApplication::CantoraApplication(QObject* parent)
 
     // Without a panel nothing is shown; the device has one, so this is not worth a log line.
     if (auto* panel = qobject_cast<AbstractHardwarePanel*>(
-            HardwareObjectManager::Instance()->objectByName(CantoraHardwareFactory::panelName())))
+            HardwareObjectManager::Instance()->objectByName(CantoraHardwareFactory::panelName()))) {
         panel->setWidget(ScreenManager::Instance());
+        ScreenManager::Instance()->show();
+    }
 
     SettingsManager::ConstInstance()->applyLuminosity();
 

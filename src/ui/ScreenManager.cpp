@@ -27,7 +27,9 @@ ScreenManager::ScreenManager(AbstractBar* topBar, AbstractBar* bottomBar, QWidge
     buildForm();
     setTopBar(topBar);
     setBottomBar(bottomBar);
-    show();
+    // Alone it would open a window of its own, on a device without a panel too.
+    if (parent)
+        show();
 }
 
 ScreenManager::~ScreenManager()

@@ -20,6 +20,7 @@ class ScreenManager : public QWidget
     Q_OBJECT
 
 public:
+    // Shown within its parent; made without one it stays hidden until whoever places it shows it.
     ScreenManager(AbstractBar* topBar, AbstractBar* bottomBar, QWidget* parent);
     ~ScreenManager() override;
 

@@ -1,4 +1,5 @@
 #include "AbstractBar.h"
+#include "AbstractHardwarePanel.h"
 #include "AbstractScreenController.h"
 #include "AbstractScreenWidget.h"
 #include "AbstractTrack.h"
@@ -237,11 +238,27 @@ private slots:
         QVERIFY(!registry->objectByName(QStringLiteral("panel")));
         QVERIFY(ScreenManager::Instance());
         QVERIFY(!ScreenManager::Instance()->parentWidget());
+        // No window of its own either, also once the event loop has turned.
+        QCoreApplication::processEvents();
+        QVERIFY(!ScreenManager::Instance()->isVisible());
         for (const LogCapture::Entry& entry : log.entries())
             if (entry.type != QtDebugMsg && entry.type != QtInfoMsg)
                 QVERIFY2(
                     !entry.message.contains(QLatin1String("CantoraApplication")), qPrintable(entry.message));
         CantoraApplication::Deinitialize();
+    }
+
+    // The panel's window shows the screens at once, as its content.
+    void withThePanelTheScreensShowInItsWindow()
+    {
+        CantoraApplication::Initialize(nullptr);
+        const auto* panel = qobject_cast<AbstractHardwarePanel*>(
+            HardwareObjectManager::ConstInstance()->objectByName(CantoraHardwareFactory::panelName()));
+        QVERIFY(panel);
+        ScreenManager* screens = ScreenManager::Instance();
+        QCOMPARE(panel->widget(), screens);
+        QVERIFY(screens->isVisible());
+        QVERIFY(screens->window() != screens);
     }
 
     void tearDownWaitsForARunningWorkerAndStillWritesFiles()

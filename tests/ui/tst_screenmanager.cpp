@@ -425,6 +425,25 @@ private slots:
         delete manager.data();
     }
 
+    void showsItselfOnlyWithinAParent_data()
+    {
+        QTest::addColumn<bool>("parented");
+        QTest::newRow("no parent: no window of its own") << false;
+        QTest::newRow("in a shown window") << true;
+    }
+    // Made alone, a shown manager would be a window of its own on a device that has no panel.
+    void showsItselfOnlyWithinAParent()
+    {
+        QFETCH(bool, parented);
+        QWidget window;
+        window.show();
+        ScreenManager manager(new AbstractBar, new AbstractBar, parented ? &window : nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(manager.isVisible(), parented);
+        QCOMPARE(manager.isHidden(), !parented);
+        QCOMPARE(manager.window(), parented ? &window : static_cast<QWidget*>(&manager));
+    }
+
     void singleton()
     {
         LogCapture log;
@@ -461,6 +480,7 @@ private slots:
     {
         auto* c = new Controller("T");
         m_manager->resize(400, 300);
+        m_manager->show();
         m_manager->pushController(c);
         auto* touch = new TouchWidget(c->widget());
         touch->setGeometry(10, 10, 100, 50);

@@ -21,6 +21,7 @@
 #include "ScreenControllerTest.h"
 #include "ScreenControllerTrackMixer.h"
 #include "ScreenManager.h"
+#include "StemManager.h"
 
 #include <QDebug>
 #include <QProcess>
@@ -200,7 +201,7 @@ void ScreenControllerMenu::showOpenProject()
 void ScreenControllerMenu::askRemoteMode()
 {
     ScreenManager* screens = ScreenManager::Instance();
-    if (!screens || m_remoteState != RemoteOff)
+    if (!screens || m_remoteState != RemoteOff || refusedWhileStorageIsWritten())
         return;
     auto* question = new DialogControllerConfirmation(
         tr("Enable Remote // PC mode?\nWhen this mode is enabled, you can access the device storage from "
@@ -215,9 +216,44 @@ void ScreenControllerMenu::askRemoteMode()
     screens->pushController(question);
 }
 
+bool ScreenControllerMenu::isStorageBeingWritten()
+{
+    if (const StemManager* stems = StemManager::ConstInstance(); stems && stems->isBusy())
+        return true;
+    const ScreenManager* screens = ScreenManager::ConstInstance();
+    if (!screens)
+        return false;
+    // Both screens wait for their worker before they go, so a running one is always on the stack.
+    for (AbstractScreenController* controller : screens->controllers()) {
+        if (const auto* mixer = qobject_cast<const ScreenControllerTrackMixer*>(controller);
+            mixer && mixer->isMixing())
+            return true;
+        if (const auto* storage = qobject_cast<const ScreenControllerStorage*>(controller);
+            storage && storage->isBusy())
+            return true;
+    }
+    return false;
+}
+
+QString ScreenControllerMenu::storageBusyText()
+{
+    return tr("Remote // PC mode cannot start while a stem separation, a mix or a copy is running.\n"
+              "Try again once it has finished.");
+}
+
+bool ScreenControllerMenu::refusedWhileStorageIsWritten()
+{
+    if (!isStorageBeingWritten())
+        return false;
+    qInfo().noquote() << Q_FUNC_INFO << "Remote // PC mode not started: the storage is being written";
+    showMessage(storageBusyText());
+    return true;
+}
+
 void ScreenControllerMenu::startRemoteMode()
 {
-    if (m_remoteState != RemoteOff)
+    // Asked again here: the work may have begun while the question or the save workflow was up.
+    if (m_remoteState != RemoteOff || refusedWhileStorageIsWritten())
         return;
     if (AudioManager* engine = AudioManager::Instance())
         engine->stop();
@@ -303,9 +339,13 @@ QString ScreenControllerMenu::remoteErrorText(int exitCode)
 
 void ScreenControllerMenu::showRemoteError(int exitCode)
 {
+    showMessage(remoteErrorText(exitCode));
+}
+
+void ScreenControllerMenu::showMessage(const QString& text)
+{
     if (ScreenManager* screens = ScreenManager::Instance())
-        screens->pushController(
-            new DialogControllerMessage(remoteErrorText(exitCode), DialogWidgetMessage::Cancel, 0, this));
+        screens->pushController(new DialogControllerMessage(text, DialogWidgetMessage::Cancel, 0, this));
 }
 
 void ScreenControllerMenu::runRemoteScript(

@@ -11,7 +11,8 @@
 // Most entries push the screen of their function above the menu, as Qt children of the menu, so they
 // go with it; New replaces the open project and returns to the screen below, Open shows the project
 // list, both after offering to save. Remote hands the storage to a computer through the system's
-// storage script ("on", then "off" from the remote dialog) and reloads the project once it is back.
+// storage script ("on", then "off" from the remote dialog) and reloads the project once it is back;
+// it is refused while the pedal itself still writes into the storage.
 // A script is never cut off: while one runs the menu holds back the inputs that could touch the
 // storage or the project, and a menu that goes while the storage is handed over (the tear-down
 // before a power-off) waits for the script, then takes the storage back. Pushed by the common
@@ -41,6 +42,11 @@ public:
 
     // The message for a storage script's exit code other than 0.
     static QString remoteErrorText(int exitCode);
+    // The message that says why the mode does not start while the pedal writes into the storage.
+    static QString storageBusyText();
+    // A stem separation, or a mix, a copy or an erase of a screen on the stack, still runs: each
+    // writes into the user storage, which must not change under a computer that holds it.
+    static bool isStorageBeingWritten();
 
     // How long a going menu waits for each storage script (10 s unless a test shortens it).
     static int remoteScriptExitWaitMs();
@@ -60,6 +66,8 @@ private:
     void createNewProject();
     void showOpenProject();
     void askRemoteMode();
+    // True, with the message that says why, while the storage is being written.
+    bool refusedWhileStorageIsWritten();
     void startRemoteMode();
     void onRemoteStarted(int exitCode);
     void showRemoteDialog();
@@ -67,6 +75,7 @@ private:
     void onRemoteStopped(int exitCode);
     void reloadCurrentProject();
     void showRemoteError(int exitCode);
+    void showMessage(const QString& text);
     // Starts the storage script with its one argument; `done` gets its exit code, or -1 when
     // `startFailureCounts` and the script cannot be started at all.
     void runRemoteScript(

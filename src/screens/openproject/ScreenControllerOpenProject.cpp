@@ -1,11 +1,26 @@
 #include "ScreenControllerOpenProject.h"
 
 #include "DialogControllerConfirmation.h"
+#include "EmbeddedClickableLabelList.h"
 #include "Project.h"
 #include "ProjectManager.h"
 #include "ScreenControllerTimeline.h"
 #include "ScreenManager.h"
 #include "ValueScreen.h"
+
+namespace {
+
+QList<QUuid> storedIds(const ProjectManager* projects)
+{
+    QList<QUuid> ids;
+    if (!projects)
+        return ids;
+    for (const Project* project : projects->projects())
+        ids << (project ? project->id() : QUuid());
+    return ids;
+}
+
+} // namespace
 
 ScreenControllerOpenProject::ScreenControllerOpenProject(QObject* parent)
     : AbstractCantoraScreenController(parent)
@@ -18,6 +33,14 @@ ScreenControllerOpenProject::ScreenControllerOpenProject(QObject* parent)
     connect(
         m_view, &ScreenWidgetOpenProject::deleteProject, this, &ScreenControllerOpenProject::onDeleteProject);
     connect(m_view, &ScreenWidgetOpenProject::copyProject, this, &ScreenControllerOpenProject::onCopyProject);
+    // The view read the names as it was made.
+    m_shownIds = storedIds(ProjectManager::ConstInstance());
+    if (const ProjectManager* projects = ProjectManager::ConstInstance()) {
+        connect(
+            projects, &ProjectManager::projectSaved, this, &ScreenControllerOpenProject::onProjectsChanged);
+        connect(
+            projects, &ProjectManager::projectChanged, this, &ScreenControllerOpenProject::onProjectsChanged);
+    }
     initWheelNavigation();
 }
 
@@ -100,7 +123,7 @@ void ScreenControllerOpenProject::onMoveProject(int row, ScreenWidgetOpenProject
     ProjectManager* projects = ProjectManager::Instance();
     if (id.isNull() || !projects->moveProject(id, direction == ScreenWidgetOpenProject::Down ? 1 : -1))
         return;
-    m_view->setProjectNames(projects->projectNames());
+    showProjects();
     // The selection follows the moved project, and the list keeps the wheel for another step.
     m_view->selectProject(id);
     reselectWheelWidget();
@@ -148,7 +171,7 @@ void ScreenControllerOpenProject::refreshProjects(const QUuid& selected)
     const ProjectManager* projects = ProjectManager::ConstInstance();
     if (!projects)
         return;
-    m_view->setProjectNames(projects->projectNames());
+    showProjects();
     const Project* open = projects->currentProject();
     if (selected.isNull() && open) {
         if (!open->id().isNull())
@@ -157,4 +180,22 @@ void ScreenControllerOpenProject::refreshProjects(const QUuid& selected)
         m_view->selectProject(selected);
     }
     reselectWheelWidget();
+}
+
+void ScreenControllerOpenProject::showProjects()
+{
+    const ProjectManager* projects = ProjectManager::ConstInstance();
+    m_view->setProjectNames(projects ? projects->projectNames() : QStringList());
+    m_shownIds = storedIds(projects);
+}
+
+void ScreenControllerOpenProject::onProjectsChanged()
+{
+    const QUuid selected = m_shownIds.value(m_view->projectList()->selectedIndex());
+    showProjects();
+    if (m_view->selectProject(selected))
+        return;
+    const ProjectManager* projects = ProjectManager::ConstInstance();
+    if (const Project* open = projects ? projects->currentProject() : nullptr)
+        m_view->selectProject(open->id());
 }

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 void push(AbstractScreenController* controller)
@@ -60,6 +62,13 @@ ScreenControllerStorage::~ScreenControllerStorage()
 AbstractScreenWidget* ScreenControllerStorage::widget() const
 {
     return m_view;
+}
+
+bool ScreenControllerStorage::isBusy() const
+{
+    // Its workers are exactly its thread children, as the destructor also relies on.
+    const QList<QThread*> workers = findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly);
+    return std::any_of(workers.cbegin(), workers.cend(), [](const QThread* w) { return w->isRunning(); });
 }
 
 void ScreenControllerStorage::onEvent(const QVariantList& event)

@@ -23,6 +23,9 @@ public:
 
     void onEvent(const QVariantList& event) override;
 
+    // A copy or an erase is still running.
+    bool isBusy() const;
+
     // The new names a rename refuses: ones that would move the entry, or hide it from every listing.
     static bool isAcceptableName(const QString& name);
 

@@ -5,7 +5,10 @@
 #include "DialogTestSupport.h"
 #include "DialogWidget.h"
 #include "EmbeddedButton.h"
+#include "MainPalette.h"
 #include "TestMain.h"
+#include "Theme.h"
+#include "ThemeManager.h"
 #include "UiPictures.h"
 #include "UiTestFiles.h"
 
@@ -29,7 +32,15 @@ private slots:
     void initTestCase() { DialogTestSupport::initManagers(); }
     void cleanupTestCase() { DialogTestSupport::deinitManagers(); }
     void init() { m_screen = DialogTestSupport::initScreens(); }
-    void cleanup() { DialogTestSupport::deinitScreens(); }
+    void cleanup()
+    {
+        DialogTestSupport::deinitScreens();
+        // A row that put its own theme in place gives the product's back, also when it failed.
+        if (!CantoraThemeManager::Instance()) {
+            ThemeManager::Deinitialize();
+            CantoraThemeManager::Initialize(nullptr);
+        }
+    }
 
     void paletteKeys_data()
     {
@@ -170,6 +181,59 @@ private slots:
         QCOMPARE(outside.count(), expected);
         if (expected)
             QCOMPARE(ScreenManager::Instance()->currentController(), dialog);
+    }
+
+    void dialogPaletteOfTheTheme_data()
+    {
+        // The product's theme, or one with no "dialog", or one whose "dialog" is of another class.
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("the theme's dialog palette") << "light";
+        QTest::newRow("no dialog palette") << "missing";
+        QTest::newRow("a dialog palette of another class") << "wrong class";
+    }
+    // A dialog takes its box's look from the theme's "dialog" only when that is a dialog palette;
+    // otherwise it paints the default look, no box over the blurred window, and still shows its text.
+    void dialogPaletteOfTheTheme()
+    {
+        QFETCH(QString, theme);
+        const MainPalette main(QStringLiteral("main"), Qt::white, Qt::black, Qt::gray);
+        const MainPalette other(QStringLiteral("dialog"), Qt::white, Qt::black, Qt::gray);
+        const Theme custom(QStringLiteral("custom"),
+            theme == "wrong class" ? QList<const AbstractPalette*> { &main, &other }
+                                   : QList<const AbstractPalette*> { &main },
+            nullptr);
+        if (theme != "light") {
+            CantoraThemeManager::Deinitialize();
+            ThemeManager::Initialize({ &custom }, nullptr);
+            QVERIFY(ThemeManager::Instance()->setTheme(QStringLiteral("custom")));
+        }
+        const AbstractPalette* named = ThemeManager::ConstInstance()->palette(QStringLiteral("dialog"));
+        QCOMPARE(named == nullptr, theme == "missing");
+
+        auto* dialog = new DialogControllerMessage(QStringLiteral("Hello"), DialogWidgetMessage::None, 0);
+        QCOMPARE(static_cast<const AbstractPalette*>(dialog->dialogWidget()->dialogPalette()),
+            theme == "light" ? named : nullptr);
+        ScreenManager::Instance()->pushController(dialog);
+        const QImage image = UiPictures::grabAndSave(
+            dialog->dialogWidget(), QStringLiteral("DialogWidget-theme-") + QString(theme).replace(' ', '-'));
+        // Inside the box, over the window's black half: the light box is white, no box leaves it dark.
+        const QRect box = dialog->dialogWidget()->box()->geometry();
+        QVERIFY(box.left() + 8 < 640);
+        const int inside = grey(image, box.left() + 8, box.center().y());
+        if (theme == "light")
+            QCOMPARE(inside, 255);
+        else
+            QVERIFY2(inside < 10, qPrintable(QString::number(inside)));
+        QVERIFY(dialog->content()->messageLabel()->isVisible());
+        QCOMPARE(dialog->content()->messageLabel()->text(), QStringLiteral("Hello"));
+
+        // Nothing may point into this row's theme once it is gone.
+        ScreenManager::Instance()->removeController(dialog);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (theme != "light") {
+            ThemeManager::Deinitialize();
+            CantoraThemeManager::Initialize(nullptr);
+        }
     }
 
     // The dialog offers nothing to select: the valid button's click selects nothing.

@@ -1,8 +1,9 @@
 // The menu's Remote // PC mode on the real screen manager and the engine without a device, against the
 // storage script's stand-in (src/hardware/sim/remote-storage-standin.sh): the question, the script's
 // exit codes at "on" and "off" with the dialogs, playback and the project they leave, the unsaved
-// work offered first, the inputs held while a script runs, and a menu that goes (the tear-down before
-// a power-off) while the storage is with the computer.
+// work offered first, the inputs held while a script runs, the mode refused while the pedal writes into
+// the storage, and a menu that goes (the tear-down before a power-off) while the storage is with the
+// computer.
 #include "AudioInterfaceManager.h"
 #include "AudioManager.h"
 #include "AudioTestEnvironment.h"
@@ -12,14 +13,21 @@
 #include "DialogControllerRemoteStopping.h"
 #include "DialogTestSupport.h"
 #include "EmbeddedButton.h"
+#include "EmbeddedCheckbox.h"
 #include "EventManager.h"
 #include "EventType.h"
 #include "LogCapture.h"
+#include "PauseGate.h"
 #include "Platform.h"
 #include "Project.h"
 #include "ProjectManager.h"
 #include "ScreenControllerMenu.h"
 #include "ScreenControllerShutdown.h"
+#include "ScreenControllerStorage.h"
+#include "ScreenControllerTrackMixer.h"
+#include "ScreenWidgetTrackMixer.h"
+#include "StemTestSupport.h"
+#include "StorageTestSupport.h"
 #include "TestMain.h"
 #include "TestScreenController.h"
 #include "ThemeManager.h"
@@ -30,6 +38,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <functional>
 
 using namespace CantoraTest;
 
@@ -47,6 +58,8 @@ const char* const QuestionText
       "computer (USB-B), but the device functionalities are disabled.\nContinue?";
 const char* const RemoteText = "Remote // PC mode is enabled.\nWhile this mode is active, the pedal "
                                "functionalities are disabled.\nPress cancel to stop Remote mode.";
+const char* const BusyText = "Remote // PC mode cannot start while a stem separation, a mix or a copy is "
+                             "running.\nTry again once it has finished.";
 
 class Bus : public EventManager
 {
@@ -120,6 +133,14 @@ QString topText()
     return textOf(ScreenManager::Instance()->currentController());
 }
 
+// A worker's loading dialog anywhere on the stack: it goes when the worker's end has been handled.
+bool loadingShown()
+{
+    const QVector<AbstractScreenController*> controllers = ScreenManager::Instance()->controllers();
+    return std::any_of(controllers.cbegin(), controllers.cend(),
+        [](AbstractScreenController* c) { return qobject_cast<DialogControllerLoading*>(c); });
+}
+
 } // namespace
 
 class TestRemoteMode : public QObject
@@ -133,10 +154,15 @@ private slots:
         DialogTestSupport::initManagers();
         AudioInterfaceManager::Initialize(nullptr);
         AudioManager::Initialize(nullptr);
+        StorageManager::Initialize(nullptr);
+        StemManager::Initialize(nullptr);
+        StemTest::installTool();
         qRegisterMetaType<const Project*>();
     }
     void cleanupTestCase()
     {
+        StemManager::Deinitialize();
+        StorageManager::Deinitialize();
         AudioManager::Deinitialize();
         AudioInterfaceManager::Deinitialize();
         DialogTestSupport::deinitManagers();
@@ -165,8 +191,12 @@ private slots:
     }
     void cleanup()
     {
-        // Lets any held script go; the menu's tear-down waits for it.
+        // Lets any held script or worker go; the menu's and the screens' tear-down wait for them.
         QFile(releaseFile()).open(QIODevice::WriteOnly);
+        PauseGate::Open();
+        if (StemManager::ConstInstance()->isBusy())
+            StemManager::Instance()->cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(!StemManager::ConstInstance()->isBusy(), 20000);
         AudioManager::Instance()->stop();
         DialogTestSupport::deinitScreens();
         ScreenControllerMenu::setRemoteScriptExitWaitMs(10000);
@@ -429,6 +459,80 @@ private slots:
             script == "on" ? ScreenControllerMenu::RemoteOn : ScreenControllerMenu::RemoteOff);
     }
 
+    void refusedWhileTheStorageIsWritten_data()
+    {
+        QTest::addColumn<QString>("work"); // "stems", "mix", "copy" or "erase"
+        QTest::addColumn<bool>("duringQuestion"); // begun while the question is up, else before Remote
+        QTest::newRow("a stem separation") << "stems" << false;
+        QTest::newRow("a mix, Remote from a menu over its loading dialog") << "mix" << false;
+        QTest::newRow("a copy, Remote from a menu over its loading dialog") << "copy" << false;
+        QTest::newRow("an erase, Remote from a menu over its loading dialog") << "erase" << false;
+        QTest::newRow("a stem separation begun while the question is up") << "stems" << true;
+    }
+    // The storage never goes to a computer while the pedal writes into it: no script, a message that
+    // says why, and once the work has ended the mode starts when asked again.
+    void refusedWhileTheStorageIsWritten()
+    {
+        QFETCH(QString, work);
+        QFETCH(bool, duringQuestion);
+        ScreenControllerMenu* menu = m_menu;
+        if (duringQuestion) {
+            menu->onMenuClicked(ScreenWidgetMenu::Remote);
+            QCOMPARE(topText(), QString::fromLatin1(QuestionText));
+        }
+        const std::function<bool()> ended = startHeldWork(work);
+        QVERIFY(ended);
+        QVERIFY(ScreenControllerMenu::isStorageBeingWritten());
+        if (work != "stems") {
+            // The top bar's menu button over the work's loading dialog opens another menu.
+            auto* loading
+                = qobject_cast<DialogControllerLoading*>(ScreenManager::Instance()->currentController());
+            QVERIFY(loading);
+            emit m_bus.eventTrigged({ int(EventType::MenuClicked) });
+            menu = qobject_cast<ScreenControllerMenu*>(ScreenManager::Instance()->currentController());
+            QVERIFY(menu && menu->parent() == loading);
+            QCoreApplication::processEvents();
+        }
+        LogCapture capture;
+
+        if (duringQuestion)
+            answer(DialogWidgetConfirmation::Validate);
+        else
+            menu->onMenuClicked(ScreenWidgetMenu::Remote);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(topText(), QString::fromLatin1(BusyText));
+        auto* message
+            = qobject_cast<DialogControllerMessage*>(ScreenManager::Instance()->currentController());
+        QVERIFY(message);
+        QCOMPARE(message->parent(), menu);
+        QCOMPARE(static_cast<const AbstractPalette*>(message->content()->button()->palette()),
+            ThemeManager::ConstInstance()->palette(QStringLiteral("buttonRed")));
+        QCOMPARE(message->remainingSeconds(), 0);
+        QCOMPARE(menu->remoteState(), ScreenControllerMenu::RemoteOff);
+        QCOMPARE(scriptLog(), QStringList());
+        // One line, with the signature of the function that refused.
+        const QList<LogCapture::Entry> lines = capture.entries(QtInfoMsg);
+        const auto refusal = [](const LogCapture::Entry& entry) {
+            return entry.message.startsWith(QLatin1String("bool ScreenControllerMenu::"))
+                && entry.text == QLatin1String("Remote // PC mode not started: the storage is being written");
+        };
+        QCOMPARE(int(std::count_if(lines.cbegin(), lines.cend(), refusal)), 1);
+        QCOMPARE(capture.count(QtWarningMsg), 0);
+
+        // The work ends as it would have; whatever it and the refusal showed goes.
+        QVERIFY(ended());
+        QVERIFY(!ScreenControllerMenu::isStorageBeingWritten());
+        ScreenManager::Instance()->popToController(m_menu);
+        flushDeletes();
+        QCOMPARE(ScreenManager::Instance()->currentController(), m_menu);
+
+        m_menu->onMenuClicked(ScreenWidgetMenu::Remote);
+        answer(DialogWidgetConfirmation::Validate);
+        QTRY_COMPARE(m_menu->remoteState(), ScreenControllerMenu::RemoteOn);
+        QCOMPARE(scriptLog(), (QStringList { "on started", "on ended 0" }));
+    }
+
     // The power long press still asks for the shutdown while "on" runs, and the wheel still acts.
     void powerAndWheelStillAct()
     {
@@ -545,6 +649,28 @@ private slots:
         QCOMPARE(shown, text);
     }
 
+    void busyTextInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString& language : TranslateManager::ConstInstance()->languageNames())
+            QTest::newRow(qPrintable(language)) << language;
+    }
+    // Each catalogue says it in its own words, two lines, and keeps the mode's name as the device shows it.
+    void busyTextInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QVERIFY(TranslateManager::Instance()->setLanguage(language, false));
+        const QString shown = ScreenControllerMenu::storageBusyText();
+        TranslateManager::Instance()->setLanguage(QStringLiteral("English"), false);
+        QCOMPARE(TranslateManager::ConstInstance()->languageNames().size(), 13);
+        if (language == QLatin1String("English"))
+            QCOMPARE(shown, QString::fromLatin1(BusyText));
+        else
+            QVERIFY2(shown != QLatin1String(BusyText), "no entry in the catalogue");
+        QVERIFY2(shown.contains(QLatin1String("Remote // PC")), qPrintable(shown));
+        QCOMPARE(shown.count(QLatin1Char('\n')), 1);
+    }
+
 private:
     QString releaseFile() const { return scriptFile(QStringLiteral("release")); }
 
@@ -555,6 +681,80 @@ private:
         auto* menu = qobject_cast<ScreenControllerMenu*>(ScreenManager::Instance()->currentController());
         QCoreApplication::processEvents();
         return menu;
+    }
+
+    // Starts `work` held before it writes; the answer lets it go and says whether it then ended.
+    std::function<bool()> startHeldWork(const QString& work)
+    {
+        const QString home = StorageTestSupport::home();
+        if (work == "stems") {
+            const QString song = home + QStringLiteral("/songs/take.wav");
+            StemTest::makeWav(song, 48000);
+            const QString release
+                = TestRoot::freshFolder(QStringLiteral("stems")) + QStringLiteral("/release");
+            StemTest::writeControl(QStringLiteral("wav"), 48000, { QStringLiteral("hold=") + release });
+            if (!StemManager::Instance()->separate(song)
+                || !QTest::qWaitFor(
+                    [] { return StemManager::ConstInstance()->state() == StemManager::Separating; }, 20000))
+                return {};
+            return [release] {
+                QFile(release).open(QIODevice::WriteOnly);
+                // Its report comes on a later turn of the event loop, above whatever is on top.
+                return QTest::qWaitFor(
+                    [] {
+                        return !StemManager::ConstInstance()->isBusy()
+                            && topText().startsWith(QLatin1String("Stemming of file"));
+                    },
+                    20000);
+            };
+        }
+        PauseGate::Close();
+        const auto heldAtTheGate
+            = [] { return QTest::qWaitFor([] { return PauseGate::Waiting() >= 1; }, 20000); };
+        if (work == "mix") {
+            QStringList songs;
+            for (const QString& name : { QStringLiteral("a.wav"), QStringLiteral("b.wav") }) {
+                songs << home + QStringLiteral("/mix/") + name;
+                StemTest::makeWav(songs.last(), 48000);
+            }
+            QPointer<ScreenControllerTrackMixer> mixer = new ScreenControllerTrackMixer(m_menu);
+            ScreenManager::Instance()->pushController(mixer);
+            for (const QString& song : songs)
+                mixer->onFileSelected(song);
+            static_cast<ScreenWidgetTrackMixer*>(mixer->widget())->playButton()->click();
+            if (!mixer->isMixing() || !heldAtTheGate())
+                return {};
+            return openGateUntil([mixer] { return mixer && !mixer->isMixing(); });
+        }
+        StorageTestSupport::writeFile(home + QStringLiteral("/song.wav"));
+        QDir().mkpath(home + QStringLiteral("/sub"));
+        QPointer<ScreenControllerStorage> storage = new ScreenControllerStorage(m_menu);
+        ScreenManager::Instance()->pushController(storage);
+        ScreenWidgetStorage* view = storage->view();
+        StorageEntryWidget* row = StorageTestSupport::row(view->pane(ScreenWidgetStorage::Left), "song.wav");
+        if (!row)
+            return {};
+        row->checkbox()->setChecked(true);
+        if (work == "copy") {
+            view->pane(ScreenWidgetStorage::Right)->setRelativePath(QStringLiteral("sub"));
+            view->rightCopyButton()->click();
+        } else {
+            view->deleteButton()->click();
+            answer(DialogWidgetConfirmation::Validate);
+        }
+        if (!storage->isBusy() || !heldAtTheGate())
+            return {};
+        return openGateUntil([storage] { return storage && !storage->isBusy(); });
+    }
+
+    // Lets the workers held at the gate go; the answer waits until `ended` and the worker's end has been
+    // handled (its loading dialog has gone).
+    static std::function<bool()> openGateUntil(const std::function<bool()>& ended)
+    {
+        return [ended] {
+            PauseGate::Open();
+            return QTest::qWaitFor([ended] { return ended() && !loadingShown(); }, 20000);
+        };
     }
 
     static void answer(DialogWidgetConfirmation::Option option)

@@ -1,11 +1,13 @@
 // The project list: its two modes, opening a project in place of the stack, the save check before
-// that, and moving, copying and deleting stored projects.
+// that, and moving, copying and deleting stored projects, also after a save made from the list has
+// changed the stored list under it.
 #include "AudioManager.h"
 #include "AudioTestEnvironment.h"
 #include "ButtonControllerObject.h"
 #include "CantoraPersistence.h"
 #include "CantoraTopBar.h"
 #include "DialogControllerConfirmation.h"
+#include "DialogControllerMessage.h"
 #include "DialogTestSupport.h"
 #include "DialogWidgetConfirmation.h"
 #include "EmbeddedButton.h"
@@ -408,6 +410,72 @@ private slots:
         QCOMPARE(view->projectNames(), order);
         QCOMPARE(view->projectList()->selectedIndex(), selected);
         QCOMPARE(currentName(), QStringLiteral("One"));
+    }
+
+    void managementAfterASaveReplacedANamesake_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<int>("selected");
+        // Stored after the save: One, Three, Two (the open project, stored as Four before), Five.
+        QTest::newRow("up") << "up" << QStringList { "Three", "One", "Two", "Five" } << 0;
+        QTest::newRow("down") << "down" << QStringList { "One", "Two", "Three", "Five" } << 2;
+        QTest::newRow("copy") << "copy" << QStringList { "One", "Three", "ThreeCOPY", "Two", "Five" } << 2;
+        QTest::newRow("delete") << "delete" << QStringList { "One", "Two", "Five" } << 1;
+    }
+    // The open project renamed after a stored one and saved from this screen, overwriting it: every row
+    // below the one replaced moves up. The row touched, the one showing Three, acts on Three.
+    void managementAfterASaveReplacedANamesake()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, order);
+        QFETCH(int, selected);
+        QVERIFY(storeProjects({ "One", "Two", "Three", "Four", "Five" }));
+        QVERIFY(ProjectManager::Instance()->openProjectByName(QStringLiteral("Four")));
+        ScreenControllerOpenProject* list = openFromMenu();
+        QVERIFY(list);
+        ScreenWidgetOpenProject* view = list->view();
+        view->modeButton()->click();
+
+        ProjectManager::Instance()->currentProject()->setName(QStringLiteral("Two"));
+        list->onEvent({ int(EventType::SaveClicked) });
+        ScreenManager* screens = ScreenManager::Instance();
+        auto* overwrite = qobject_cast<DialogControllerConfirmation*>(screens->currentController());
+        QVERIFY(overwrite);
+        QCOMPARE(overwrite->content()->messageLabel()->text(),
+            QStringLiteral("A project with the same name already exists.\nDo you want to overwrite it?"));
+        overwrite->content()->clickOption(DialogWidgetConfirmation::Validate);
+        QTRY_VERIFY(qobject_cast<DialogControllerMessage*>(screens->currentController()));
+        auto* saved = qobject_cast<DialogControllerMessage*>(screens->currentController());
+        QCOMPARE(saved->content()->messageLabel()->text(), QStringLiteral("Project saved !"));
+        QVERIFY(saved->content()->clickButton());
+        flushDeletes();
+        QCOMPARE(screens->currentController(), list);
+        QCOMPARE(
+            ProjectManager::ConstInstance()->projectNames(), (QStringList { "One", "Three", "Two", "Five" }));
+
+        const int row = view->projectNames().indexOf(QStringLiteral("Three"));
+        QVERIFY(row >= 0);
+        tap(view, row);
+        QVERIFY(view->hasFocusedSelection());
+        const QMap<QString, EmbeddedButton*> buttons { { "up", view->upButton() },
+            { "down", view->downButton() }, { "copy", view->copyButton() },
+            { "delete", view->deleteButton() } };
+        buttons.value(button)->click();
+        if (button == "delete") {
+            auto* question = qobject_cast<DialogControllerConfirmation*>(screens->currentController());
+            QVERIFY(question);
+            QCOMPARE(
+                question->content()->messageLabel()->text(), QStringLiteral("Delete project \"Three\" ?"));
+            question->content()->clickOption(DialogWidgetConfirmation::Validate);
+            flushDeletes();
+        }
+        QCOMPARE(screens->currentController(), list);
+        QCOMPARE(ProjectManager::ConstInstance()->projectNames(), order);
+        QCOMPARE(storedNames(), order);
+        QCOMPARE(view->projectNames(), order);
+        QCOMPARE(view->projectList()->selectedIndex(), selected);
+        QCOMPARE(currentName(), QStringLiteral("Two"));
     }
 
     // Deleting the open project: the project manager opens another, whose row is then selected.
