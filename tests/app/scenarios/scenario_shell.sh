@@ -34,7 +34,7 @@ DISPLAY=$display xdotool keydown Return sleep 0.2 keyup Return || fail "key"
 s expect-log "Simulator event [8, 1]" || fail "Return is the valid switch"
 DISPLAY=$display xdotool key Up && s expect-log "Simulator event [10, 1]" || fail "Up is a wheel step"
 s expect-screen-steady "$work/panel.png" || fail "the panel does not settle"
-[ "$(identify -format '%wx%h' "$work/panel.png")" = "1280x480" ] || fail "the picture is not the panel's size"
+[ "$("$measure" size "$work/panel.png")" = "1280 480" ] || fail "the picture is not the panel's size"
 # The picture waits: against a doctored copy of the panel the screen differs at once; against the
 # panel itself, inside a box that nothing redraws, it never does and the wait gives up.
 convert "$work/panel.png" -fill red -draw "point 5 470" "$work/doctored.png" || fail "doctor the panel"
