@@ -22,11 +22,18 @@
 #   wait MS                               lets time pass; never before a judgement (wait for the state)
 #   screenshot FILE                       the panel as a PNG
 #   expect-screen-change OLD NEW [MS] [X Y W H]
-#                                         takes screenshots into NEW until one differs from the picture
-#                                         OLD inside the box (the whole panel); fails after MS (10000)
+#                                         waits for the panel to differ from the picture OLD inside the
+#                                         box (the whole panel), and writes that panel as NEW
+#   expect-screen-changes OLD PREFIX N [MS] [X Y W H]
+#                                         N changes in a row from OLD, each settled, the k-th written as
+#                                         PREFIX-k.png (the steps of a countdown); PREFIX-0.png appears
+#                                         once it watches: start it in the background, wait for that,
+#                                         then act, so a step shorter than a program's start is not missed
 #   expect-screen-steady NEW [MS] [X Y W H]
-#                                         takes screenshots into NEW until two in a row are alike inside
-#                                         the box: a picture that has finished changing
+#                                         waits for two grabs in a row alike inside the box (a picture
+#                                         that has finished changing), and writes that panel as NEW
+#                                         The picture waits grab the panel many times a second in one
+#                                         process and fail after MS (10000) for the whole wait.
 #   log                                   the program's log so far
 #   expect-log TEXT [MS]                  waits up to MS (10000) for a log line holding TEXT; fails
 #                                         without it. Any line so far counts: for an event that comes
@@ -75,7 +82,8 @@ check_name() {
 
 xdo() { DISPLAY=$(display) xdotool "$@"; }
 
-# Panel coordinates to screen coordinates: the panel's window sits at (0, 60).
+# Panel coordinates to screen coordinates: the panel's window sits at (0, 60) (and the picture waits
+# grab it there).
 screen_y() { echo $(( $1 + 60 )); }
 
 log_lines() { wc -l <"$state/app.log" 2>/dev/null || echo 0; }
@@ -102,45 +110,34 @@ hold() {
 
 screenshot() { import -display "$(display)" -window root -crop 1280x480+0+60 +repage "$1"; }
 
-# How many pixels of the box differ between two pictures.
-differing() { "$measure" differ "$1" "$2" "$3" "$4" "$5" "$6" || die "cannot compare $1 with $2"; }
-
-# expect-screen-change OLD NEW [MS] [X Y W H] and expect-screen-steady NEW [MS] [X Y W H].
+# expect-screen-change OLD NEW, expect-screen-changes OLD PREFIX N and expect-screen-steady NEW, each
+# [MS] [X Y W H]: the tool grabs the panel in one process, many times a second, where a screenshot a
+# call would take most of a second on a busy machine and miss a state that lasts one.
 expect_screen() {
-  local kind=$1 old="" new ms deadline previous
+  local kind=$1 usage fixed
   shift
-  if [ "$kind" = change ]; then
-    [ $# -ge 2 ] || die "expect-screen-change OLD NEW [MS] [X Y W H]"
-    old=$1; shift
-    [ -f "$old" ] || die "no picture $old"
-  fi
-  [ $# -ge 1 ] || die "expect-screen-steady NEW [MS] [X Y W H]"
-  new=$1; ms=${2:-10000}
+  case "$kind" in
+    change) usage="OLD NEW"; fixed=2 ;;
+    changes) usage="OLD PREFIX N"; fixed=3 ;;
+    steady) usage="NEW"; fixed=1 ;;
+  esac
+  [ $# -ge $fixed ] || die "expect-screen-$kind $usage [MS] [X Y W H]"
+  [ "$kind" = steady ] || [ -f "$1" ] || die "no picture $1"
+  [ "$kind" = changes ] && { number "$3" "expect-screen-changes: N is a number"; }
+  local args=("${@:1:$fixed}") ms=${*:$(( fixed + 1 )):1}
+  ms=${ms:-10000}
   number "$ms" "expect-screen-$kind: MS is a number of milliseconds"
   local box=(0 0 1280 480)
-  if [ $# -gt 2 ]; then
-    [ $# -eq 6 ] || die "expect-screen-$kind: the box is X Y W H"
-    box=("$3" "$4" "$5" "$6")
+  if [ $# -gt $(( fixed + 1 )) ]; then
+    [ $# -eq $(( fixed + 5 )) ] || die "expect-screen-$kind: the box is X Y W H"
+    box=("${@:$(( fixed + 2 )):4}")
   fi
   [ -x "$measure" ] || die "no measuring tool at $measure (build scenario_measure)"
-  deadline=$(( $(now_ms) + ms ))
-  previous="$new.previous.png"
-  [ "$kind" = steady ] && { screenshot "$previous" || die "screenshot"; }
-  while :; do
-    screenshot "$new" || die "screenshot"
-    if [ "$kind" = change ]; then
-      [ "$(differing "$old" "$new" "${box[@]}")" != 0 ] && return 0
-    else
-      [ "$(differing "$previous" "$new" "${box[@]}")" = 0 ] && { rm -f "$previous"; return 0; }
-      cp "$new" "$previous"
-    fi
-    if [ "$(now_ms)" -ge "$deadline" ]; then
-      rm -f "$previous"
-      [ "$kind" = change ] && die "the panel did not change from $old within $ms ms (box ${box[*]})"
-      die "the panel did not settle within $ms ms (box ${box[*]})"
-    fi
-    sleep 0.1
-  done
+  if [ "$kind" = changes ]; then
+    DISPLAY=$(display) "$measure" watch-changes 0 60 "$1" "$2" "$3" "$ms" "${box[@]}"
+  else
+    DISPLAY=$(display) "$measure" "watch-$kind" 0 60 "${args[@]}" "$ms" "${box[@]}"
+  fi || die "expect-screen-$kind failed"
 }
 
 # Stops the run when the script that owns it has ended, whatever ended it.
@@ -271,6 +268,7 @@ case "$cmd" in
   screenshot) [ $# -eq 1 ] || die "screenshot FILE"; screenshot "$1" ;;
   expect-screen-change) expect_screen change "$@" ;;
   expect-screen-steady) expect_screen steady "$@" ;;
+  expect-screen-changes) expect_screen changes "$@" ;;
   log) cat "$state/app.log" ;;
   expect-log)
     [ $# -ge 1 ] || die "expect-log TEXT [MS]"

@@ -23,6 +23,18 @@
 //                                                green or dark on the line SPAN_Y within the box's columns
 //   dashed PNG X Y W H SPAN_Y                    how many columns of that span are partly dark: the loop's
 //                                                dashed cursors
+// The panel on the X display of DISPLAY, grabbed in this process, so that a wait sees a change within
+// milliseconds however slowly the machine starts programs (PX PY is where the panel's 1280 x 480 sit
+// on the screen; the box is in the panel):
+//   watch-change PX PY OLD NEW MS X Y W H        grabs until the panel differs from the picture OLD inside
+//                                                the box, and writes that panel as NEW
+//   watch-steady PX PY NEW MS X Y W H            grabs until two grabs in a row are alike inside the box,
+//                                                and writes that panel as NEW
+//   watch-changes PX PY OLD PREFIX N MS X Y W H  N changes in a row, each settled, the k-th written as
+//                                                PREFIX-k.png: the steps of a countdown. PREFIX-0.png is
+//                                                the first grab, written once the watch runs, so that a
+//                                                script can start the watch before what it watches
+//   Each ends with status 1 and a message when MS milliseconds pass first.
 // The stored documents:
 //   json FILE                                    "ok" for a well-formed JSON document
 //   project-names FILE                           the names of a projects document's projects, one a line
@@ -33,8 +45,13 @@
 #include "SoundMeasures.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +60,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -50,15 +68,17 @@ constexpr double Rate = 48000.0;
 constexpr int Channels = 2;
 constexpr qint64 FrameBytes = Channels * qint64(sizeof(float));
 
-// A measure's failure: the message for standard error.
+// A measure's failure: the message for standard error, and the status (2: the measure could not be
+// taken; 1: a wait ran out).
 struct Failure
 {
     QString message;
+    int status = 2;
 };
 
-[[noreturn]] void fail(const QString& message)
+[[noreturn]] void fail(const QString& message, int status = 2)
 {
-    throw Failure { message };
+    throw Failure { message, status };
 }
 
 double toNumber(const QString& text)
@@ -171,6 +191,111 @@ QJsonDocument loadJson(const QString& path)
     return document;
 }
 
+// The panel's picture on the display.
+QImage grabPanel(int x, int y)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        fail(QStringLiteral("no screen to grab"));
+    const QImage image = screen->grabWindow(0, x, y, 1280, 480).toImage().convertToFormat(QImage::Format_RGB32);
+    if (image.size() != QSize(1280, 480))
+        fail(QStringLiteral("the grab is not the panel's 1280 x 480"));
+    return image;
+}
+
+// Grabs of the panel inside a box, bounded by one deadline for the whole watch.
+class PanelWatch
+{
+public:
+    PanelWatch(const QStringList& args, int originAt, qint64 ms)
+        : m_x(int(toInteger(args.at(originAt))))
+        , m_y(int(toInteger(args.at(originAt + 1))))
+        , m_ms(ms)
+    {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            fail(QStringLiteral("no display to watch"));
+        m_waited.start();
+    }
+
+    QImage grab() const { return grabPanel(m_x, m_y); }
+
+    // Grabs until the panel differs from `reference` inside `box`.
+    QImage changedFrom(const QImage& reference, const QRect& box) const
+    {
+        for (;;) {
+            const QImage now = grab();
+            if (PictureMeasures::differing(reference, now, box) != 0)
+                return now;
+            pause(QStringLiteral("the panel did not change within %1 ms").arg(m_ms));
+        }
+    }
+
+    // Grabs until two grabs in a row are alike inside `box`, from `latest`.
+    QImage settled(QImage latest, const QRect& box) const
+    {
+        for (;;) {
+            pause(QStringLiteral("the panel did not settle within %1 ms").arg(m_ms));
+            const QImage now = grab();
+            const bool alike = PictureMeasures::differing(latest, now, box) == 0;
+            latest = now;
+            if (alike)
+                return latest;
+        }
+    }
+
+private:
+    void pause(const QString& late) const
+    {
+        if (m_waited.elapsed() > m_ms)
+            fail(late, 1);
+        QThread::msleep(40);
+    }
+
+    int m_x;
+    int m_y;
+    qint64 m_ms;
+    QElapsedTimer m_waited;
+};
+
+void save(const QImage& image, const QString& path)
+{
+    if (!image.save(path, "PNG"))
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+// watch-change PX PY OLD NEW MS X Y W H, watch-steady PX PY NEW MS X Y W H and
+// watch-changes PX PY OLD PREFIX COUNT MS X Y W H.
+void watch(const QStringList& args)
+{
+    const QString command = args.at(0);
+    if (command != QLatin1String("watch-steady") && command != QLatin1String("watch-change")
+        && command != QLatin1String("watch-changes"))
+        fail(QStringLiteral("unknown measure '%1'").arg(command));
+    const int count = command == QLatin1String("watch-steady") ? 9 : command == QLatin1String("watch-change") ? 10 : 11;
+    expectArguments(args, count, count);
+    const qint64 ms = toInteger(args.at(count - 5));
+    const PanelWatch watch(args, 1, ms);
+    const QImage first = watch.grab();
+    const QRect box = boxIn(args, count - 4, { &first });
+    if (command == QLatin1String("watch-steady")) {
+        save(watch.settled(first, box), args.at(3));
+        return;
+    }
+    QImage reference = loadPicture(args.at(3));
+    if (!reference.rect().contains(box))
+        fail(QStringLiteral("the box is outside %1").arg(args.at(3)));
+    if (command == QLatin1String("watch-change")) {
+        save(watch.changedFrom(reference, box), args.at(4));
+        return;
+    }
+    const qint64 changes = toInteger(args.at(5));
+    save(first, QStringLiteral("%1-0.png").arg(args.at(4)));
+    for (qint64 k = 1; k <= changes; ++k) {
+        reference = watch.settled(watch.changedFrom(reference, box), box);
+        save(reference, QStringLiteral("%1-%2.png").arg(args.at(4)).arg(k));
+    }
+}
+
 void measure(const QStringList& args, QTextStream& out)
 {
     const QString command = args.value(0);
@@ -257,6 +382,8 @@ void measure(const QStringList& args, QTextStream& out)
             const double at = PictureMeasures::timelineCursor(image, box, spanY);
             out << (at < 0.0 ? QStringLiteral("none") : QString::number(at, 'f', 4)) << '\n';
         }
+    } else if (command.startsWith(QLatin1String("watch-"))) {
+        watch(args);
     } else if (command == QLatin1String("json")) {
         expectArguments(args, 2, 2);
         loadJson(args.at(1));
@@ -280,6 +407,12 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
+    // Only the watches need the display, and only they connect to it.
+    std::unique_ptr<QGuiApplication> display;
+    if (args.value(0).startsWith(QLatin1String("watch-")) && qEnvironmentVariableIsSet("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        display = std::make_unique<QGuiApplication>(argc, argv);
+    }
     // The whole result or none of it: a failure halfway prints nothing on standard output.
     QString result;
     QTextStream out(&result);
@@ -287,7 +420,7 @@ int main(int argc, char** argv)
         measure(args, out);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "scenario_measure: %s\n", qPrintable(failure.message));
-        return 2;
+        return failure.status;
     }
     out.flush();
     std::fputs(result.toLocal8Bit().constData(), stdout);

@@ -10,8 +10,9 @@ s start || fail "start"
 
 # Switches through the control FIFO, with the gesture timing of the event manager: edges of the
 # script's timing, and presses and holds timed by the program.
-s down button_start_stop && s wait 200 && s up button_start_stop || fail "edges"
-s expect-log "Simulator event [5, 1]" || fail "start/stop short press from two edges"
+# The switch is let go once the long press is on the bus, so the gesture is one whatever the load.
+s down button_start_stop && s expect-log "Simulator event [5, 2]" && s up button_start_stop || fail "edges"
+s mark && s press button_start_stop && s expect-new "Simulator event [5, 1]" || fail "start/stop short press"
 s hold button_next 600 || fail "hold"
 s expect-log "Simulator event [6, 4]" && s expect-log "Simulator event [6, 8]" || fail "next hold"
 s log | grep -qE "Simulator released button_next after (5[0-9][0-9]|[6-9][0-9][0-9]|[0-9]{4,}) ms" \

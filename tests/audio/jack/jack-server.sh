@@ -65,7 +65,9 @@ start)
   # 0 once the server answers, 1 when it has ended (its log says why), 2 when it neither answers nor
   # ends within 10 s.
   start_server() {
-    setsid jackd -n "$name" "$@" -d dummy -r 48000 -p "$period" -C 2 -P 2 >"$state/jackd.log" 2>&1 </dev/null &
+    # Line-buffered: the log is read while the server runs (its xruns count), not only once it ends.
+    setsid stdbuf -oL -eL jackd -n "$name" "$@" -d dummy -r 48000 -p "$period" -C 2 -P 2 \
+      >"$state/jackd.log" 2>&1 </dev/null &
     local pid=$!
     echo $pid >"$state/jackd.pid"
     for _ in $(seq 100); do
