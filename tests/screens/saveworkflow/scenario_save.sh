@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Two takes saved through the whole pedal: a stored project whose track 2 is home/songs/backing.wav
-# (10 s, a head click) and whose track 4 is empty, the inputs capturing a click every half second.
+# (30 s, a head click) and whose track 4 is empty, the inputs capturing a click every half second.
 # Played, track 2 held records until a short press, the same on track 4; the save button, then next at
 # the export, replace and save questions; "Project saved !" counts down and closes. A screenshot per
 # dialog in the work folder. Then the files: both takes 32-bit float stereo at 48 kHz, each recorded
@@ -20,7 +20,8 @@ make_fixture() {
   local root=$1 home=$1/home
   rm -rf "$root"
   mkdir -p "$root/app" "$home/songs"
-  "$check" song "$home/songs/backing.wav" 10 >/dev/null || return 1
+  # Long enough that the song is still playing when the last take ends on a slow machine.
+  "$check" song "$home/songs/backing.wav" 30 >/dev/null || return 1
   "$check" capture "$work/capture.wav" 40 $period $first >/dev/null || return 1
   printf 'record_latency_frames=%d\n' $latency >"$root/app/audio.latency"
   cat >"$root/app/projects.json" <<JSON
@@ -50,6 +51,8 @@ changed_in_top_bar() {
   echo "$(( x + w / 2 )) $(( y + h / 2 ))"
 }
 light_at() { [ "$("$measure" brightness "$1" "$2" "$3")" -gt 150 ]; }
+# Whether the title area of the row at height Y is a track's green (a recording row is blue).
+row_is_a_track() { within "$("$measure" hue "$1" 20 "$2")" 90 160; }
 
 # The late cycles so far: the xruns in the JACK server's log and the stream callback's status flags.
 # The test stack's two directions are separate JACK clients (unlike the board's one link), so a cycle
@@ -107,11 +110,16 @@ attempt() {
   s hold track2 1200 || fail "record track 2"
   play_for 0.8 || fail "the stream stalled during track 2's take"
   s press track2 || fail "stop track 2"
+  # The next step waits for the take to have ended: its row a track's again (green).
+  shoot_until "$shots/01-take2-ended.png" 10000 row_is_a_track "$shots/01-take2-ended.png" 150 \
+    || fail "track 2's row is not a track's after its take"
   late_during_take2=$(( $(late_cycles) - before ))
   play_for 0.3 || fail "the stream stalled before track 4"
   s hold track4 1200 || fail "record track 4"
   play_for 0.8 || fail "the stream stalled during track 4's take"
   s press track4 || fail "stop track 4"
+  shoot_until "$shots/01-take4-ended.png" 10000 row_is_a_track "$shots/01-take4-ended.png" 310 \
+    || fail "track 4's row is not a track's after its take"
   late_during_take4=$(( $(late_cycles) - before ))
   s press button_start_stop || fail "stop"
   s expect-screen-change "$shots/01-playback.png" "$shots/02-takes.png" 10000 0 0 1280 60 || fail "no save button in the top bar"
