@@ -104,8 +104,10 @@ endfunction()
 # cantora_add_scenario(<name> SCRIPT <file.sh> [ARGS <extra arguments...>] [FIXTURES <fixtures...>])
 # A run of the whole pedal through the scenario driver (a virtual display, a JACK server, the real
 # program), label "scenario", in the normal build only since the program it drives is that build's.
-# The script gets the driver, the program, a work folder and the extra arguments. JACK servers started at the same moment
-# collide in JACK's shared registry, so scenarios take the audio tests' lock and start theirs alone.
+# The script gets the driver, the program, a work folder and the extra arguments, and the measuring tool
+# scenario_measure in CANTORA_MEASURE (the driver's picture waits use it too). JACK servers started at
+# the same moment collide in JACK's shared registry, so scenarios take the audio tests' lock and start
+# theirs alone.
 function(cantora_add_scenario name)
   cmake_parse_arguments(S "" "SCRIPT" "ARGS;FIXTURES" ${ARGN})
   if(CANTORA_SANITIZE)
@@ -114,7 +116,8 @@ function(cantora_add_scenario name)
   add_test(NAME ${name}
     COMMAND bash ${S_SCRIPT} ${CMAKE_SOURCE_DIR}/scripts/scenario.sh $<TARGET_FILE:cantora>
       ${CMAKE_CURRENT_BINARY_DIR}/${name} ${S_ARGS})
-  set_tests_properties(${name} PROPERTIES LABELS scenario TIMEOUT 480 RESOURCE_LOCK audio_jack)
+  set_tests_properties(${name} PROPERTIES LABELS scenario TIMEOUT 480 RESOURCE_LOCK audio_jack
+    ENVIRONMENT "CANTORA_MEASURE=$<TARGET_FILE:scenario_measure>")
   if(S_FIXTURES)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${S_FIXTURES}")
   endif()

@@ -165,6 +165,23 @@ private slots:
             std::fill(samples.begin() + gaps.at(g), samples.begin() + gaps.at(g) + gaps.at(g + 1), 0.0);
         QCOMPARE(SoundMeasures::silentRuns(samples, 64), expected);
     }
+
+    void peak_data()
+    {
+        QTest::addColumn<QVector<float>>("samples");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("silence") << QVector<float> { 0.0f, 0.0f, 0.0f, 0.0f } << 0.0;
+        QTest::newRow("a negative peak") << QVector<float> { 0.1f, -0.2f, -0.5f, 0.25f } << 0.5;
+        // Folded to mono, a sound on one channel against its opposite on the other is silence.
+        QTest::newRow("opposite channels") << QVector<float> { 0.25f, -0.25f, 0.4f, -0.4f } << 0.4;
+        QTest::newRow("the last sample") << QVector<float> { 0.1f, 0.1f, 0.1f, 0.9f } << 0.9;
+    }
+    void peak()
+    {
+        QFETCH(QVector<float>, samples);
+        QFETCH(double, expected);
+        QCOMPARE(SoundMeasures::peak(samples.constData(), samples.size()), double(float(expected)));
+    }
 };
 
 CANTORA_TEST_GUILESS_MAIN(TestSoundMeasures)

@@ -2,11 +2,14 @@
 
 #include "AbstractTrack.h"
 #include "AudioManager.h"
+#include "AbstractHardwareButton.h"
 #include "EventManager.h"
+#include "HardwareObjectManager.h"
 #include "SimulatorPlatform.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -64,7 +67,22 @@ SimulatorHooks::SimulatorHooks(SimulatorPlatform* platform)
     m_loadWatch = new QTimer(this);
     connect(m_loadWatch, &QTimer::timeout, this, &SimulatorHooks::checkTracksLoaded);
     m_loadWatch->start(5);
+    // The stream's callback only counts the status flags it gets (a late or missed cycle); a look every
+    // few milliseconds reports each new count, so a scenario can leave out what such a cycle moved.
+    auto* statusWatch = new QTimer(this);
+    connect(statusWatch, &QTimer::timeout, this, &SimulatorHooks::checkStreamStatus);
+    statusWatch->start(20);
     platform->setHooks(this);
+}
+
+void SimulatorHooks::checkStreamStatus()
+{
+    const AudioManager* engine = AudioManager::ConstInstance();
+    const quint64 count = engine ? engine->callbackStatusCount() : 0;
+    if (!engine || count == m_statusFlags)
+        return;
+    m_statusFlags = count;
+    qInfo().noquote() << "Simulator stream status flags" << count;
 }
 
 void SimulatorHooks::checkTracksLoaded()
@@ -94,6 +112,9 @@ void SimulatorHooks::checkTracksLoaded()
 
 SimulatorHooks::~SimulatorHooks()
 {
+    // A switch left down would still be down for the next pass's buttons.
+    for (const QString& name : m_holds.keys())
+        finishHold(name);
     m_platform->setHooks(nullptr);
     if (qApp)
         qApp->removeEventFilter(this);
@@ -110,7 +131,9 @@ void SimulatorHooks::runCommand(const QString& line)
     const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString command = words.value(0);
     bool ok = words.size() == 2;
-    if (ok && (command == QLatin1String("press") || command == QLatin1String("release"))) {
+    if (command == QLatin1String("hold")) {
+        ok = words.size() == 3 && hold(words.at(1), words.at(2));
+    } else if (ok && (command == QLatin1String("press") || command == QLatin1String("release"))) {
         ok = m_platform->press(words.at(1), command == QLatin1String("press"));
     } else if (ok && command == QLatin1String("wheel")) {
         const int steps = words.at(1).toInt(&ok);
@@ -126,6 +149,55 @@ void SimulatorHooks::runCommand(const QString& line)
         qInfo().noquote() << "Simulator command" << line;
     else
         qWarning().noquote() << "Simulator command refused:" << line;
+}
+
+bool SimulatorHooks::hold(const QString& name, const QString& milliseconds)
+{
+    bool ok = false;
+    const int delay = milliseconds.toInt(&ok);
+    if (!ok || delay < 0 || m_holds.contains(name) || !m_platform->press(name, true))
+        return false;
+    Hold& held = m_holds[name];
+    held.timer = new QTimer(this);
+    held.timer->setSingleShot(true);
+    held.timer->setTimerType(Qt::PreciseTimer);
+    held.sincePress.start();
+    connect(held.timer, &QTimer::timeout, this, [this, name]() { m_platform->press(name, false); });
+    // The release is reported once the switch's object has settled on it, after the gesture made of it
+    // is on the bus: a command sent after the report finds that gesture handled. The time is the one
+    // the gesture was judged by, from the settled press to the settled release.
+    const HardwareObjectManager* registry = HardwareObjectManager::ConstInstance();
+    auto* button = qobject_cast<AbstractHardwareButton*>(registry ? registry->object(name) : nullptr);
+    if (button) {
+        held.pressed = connect(button, &AbstractHardwareButton::pressed, this,
+            [this, name]() { m_holds[name].sincePress.start(); });
+        held.released = connect(button, &AbstractHardwareButton::released, this, [this, name]() {
+            const qint64 ms = m_holds.value(name).sincePress.elapsed();
+            finishHold(name);
+            qInfo().noquote() << "Simulator released" << name << "after" << ms << "ms";
+        });
+    } else {
+        connect(held.timer, &QTimer::timeout, this, [this, name]() {
+            const qint64 ms = m_holds.value(name).sincePress.elapsed();
+            finishHold(name);
+            qInfo().noquote() << "Simulator released" << name << "after" << ms << "ms";
+        });
+    }
+    held.timer->start(delay);
+    return true;
+}
+
+void SimulatorHooks::finishHold(const QString& name)
+{
+    const Hold held = m_holds.take(name);
+    disconnect(held.pressed);
+    disconnect(held.released);
+    if (held.timer) {
+        // A hold ended early (the pass going) still lets its switch go.
+        if (held.timer->isActive())
+            m_platform->press(name, false);
+        held.timer->deleteLater();
+    }
 }
 
 bool SimulatorHooks::eventFilter(QObject* watched, QEvent* event)

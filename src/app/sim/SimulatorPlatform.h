@@ -16,6 +16,7 @@ class SimulatorHooks;
 //  - the wheel's input device, held for the whole process (the encoder's blocking open needs a writer);
 //  - the control FIFO "<root>/sim/control", one command per line:
 //      press NAME | release NAME   an edge on the switch of that hardware name (see the hardware table)
+//      hold NAME MS                the switch pressed, and released MS milliseconds later
 //      wheel N                     N steps of the wheel, negative for the other direction
 //      exit CODE                   ends the event loop with CODE (2 restarts, 3 powers off, ...)
 //      pause close | pause open    closes or opens the pause gate of long work

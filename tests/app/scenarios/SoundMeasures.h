@@ -1,8 +1,9 @@
 #pragma once
 
 // What the scenarios measure in the sound the pedal played: the level of a tone, the frequency of the
-// strongest component in a band and the onsets of bursts. Every measure takes mono samples (the
-// scenarios fold the played stereo stream with `monoOf`), so a span is judged as the listener hears it.
+// strongest component in a band, the onsets of bursts and runs of silence. Those measures take mono
+// samples (the scenarios fold the played stereo stream with `monoOf`), so a span is judged as the
+// listener hears it; only the peak reads the channels as they are, so a sound on one channel counts.
 
 #include <QVector>
 
@@ -22,6 +23,15 @@ inline QVector<double> monoOf(const float* interleaved, qint64 frames, int chann
         mono[i] = sum / channels;
     }
     return mono;
+}
+
+// The largest absolute value of `count` samples.
+inline double peak(const float* samples, qint64 count)
+{
+    double loudest = 0.0;
+    for (qint64 i = 0; i < count; ++i)
+        loudest = std::max(loudest, std::abs(double(samples[i])));
+    return loudest;
 }
 
 // The samples under a Hann window, and the window's sum: a tone that fills the span has the peak

@@ -30,58 +30,61 @@ cat >"$root/app/projects.json" <<JSON
 }
 JSON
 
-# Whether the pixel at x y of a screenshot is the red of a cancel button.
+# Whether the pixel at x y of a screenshot is the red of a cancel button; the theme's greys have no hue.
 red() {
-  python3 - "$1" "$2" "$3" <<'PY'
-import colorsys, subprocess, sys
-path, x, y = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-raw = subprocess.run(["convert", path, "-crop", "1x1+%d+%d" % (x, y), "-depth", "8", "rgb:-"],
-                     check=True, capture_output=True).stdout
-h, l, sat = colorsys.rgb_to_hls(*(v / 255 for v in raw[:3]))
-sys.exit(0 if sat > 0.5 and (h < 0.05 or h > 0.95) else 1)
-PY
+  local h
+  h=$("$measure" hue "$1" "$2" "$3") || return 1
+  within "$h" 0 17 || within "$h" 343 359
 }
+not_red() { ! red "$@"; }
+dark_at() { [ "$("$measure" brightness "$1" "$2" "$3")" -lt 90 ]; }
+light_at() { [ "$("$measure" brightness "$1" "$2" "$3")" -gt 150 ]; }
+shot() { echo "$work/shots/$1.png"; }
 
-# The menu's Remote entry (row 0, column 5), answered Validate by a short press of next.
+# The menu's Remote entry (row 0, column 5), answered Validate by a short press of next once the
+# question is over the menu.
 remote() {
   s touch 1176 170 || fail "Remote entry"
-  s wait 300
-  s hold button_next 100 || fail "next on the question"
+  s expect-screen-change "$(shot 01-menu)" "$(shot "$1")" || fail "no question over the menu"
+  s expect-screen-steady "$(shot "$1")" || fail "the question does not settle"
+  s press button_next || fail "next on the question"
 }
 
 echo "on=2" >"$control"
 s start --root "$root" || fail "start"
-s wait 500
-s hold valid 100 || fail "valid on the start page"
-s wait 500
+shoot_until "$(shot 00-start)" 20000 dark_at "$(shot 00-start)" 20 460 || fail "no start page"
+s press valid || fail "valid on the start page"
+shoot_until "$(shot 00-playback)" 10000 light_at "$(shot 00-playback)" 600 460 || fail "no playback screen"
+s expect-screen-steady "$(shot 00-playback)" || fail "the playback screen does not settle"
 s touch 30 30 || fail "menu button"
-s wait 500
-s screenshot "$work/shots/01-menu.png" || fail "screenshot menu"
-remote
-s expect-log "Storage script on ended with code 2" || fail "on did not end with 2"
-s wait 500
-s screenshot "$work/shots/02-cable.png" || fail "screenshot cable message"
-red "$work/shots/02-cable.png" 620 240 || fail "no cable message with its red button"
-red "$work/shots/01-menu.png" 620 240 && fail "the menu has red at the message's button"
+s expect-screen-change "$(shot 00-playback)" "$(shot 01-menu)" 10000 0 60 1280 420 || fail "no menu"
+s expect-screen-steady "$(shot 01-menu)" || fail "the menu does not settle"
+red "$(shot 01-menu)" 620 240 && fail "the menu has red at the message's button"
+s mark || fail "mark"
+remote 01-ask-on-2
+s expect-new "Storage script on ended with code 2" || fail "on did not end with 2"
+shoot_until "$(shot 02-cable)" 10000 red "$(shot 02-cable)" 620 240 || fail "no cable message with its red button"
 
-s hold button_next 100 || fail "next on the message"
-s wait 500
+s press button_next || fail "next on the message"
+shoot_until "$(shot 02-cable-closed)" 10000 not_red "$(shot 02-cable-closed)" 620 240 \
+  || fail "the cable message is still shown after next"
+s expect-screen-steady "$(shot 02-cable-closed)" || fail "the menu does not settle after the message"
 echo "on=0" >"$control"
-remote
-s expect-log "Storage script on ended with code 0" || fail "on did not end with 0"
-s wait 500
-s screenshot "$work/shots/03-remote.png" || fail "screenshot remote dialog"
-red "$work/shots/03-remote.png" 620 347 || fail "no remote dialog with its cancel button"
+s mark || fail "mark"
+remote 02-ask-on-0
+s expect-new "Storage script on ended with code 0" || fail "on did not end with 0"
+shoot_until "$(shot 03-remote)" 10000 red "$(shot 03-remote)" 620 347 || fail "no remote dialog with its cancel button"
 
 s hold power 1200 || fail "power"
-s wait 500
-s screenshot "$work/shots/04-shutdown.png" || fail "screenshot shutdown"
-red "$work/shots/04-shutdown.png" 620 347 && fail "the remote dialog is still shown after power held"
-# The shutdown page's dark background.
-dark=$(convert "$work/shots/04-shutdown.png" -format "%[fx:int(255*p{20,460}.intensity)]" info:)
-[ "$dark" -lt 90 ] || fail "no shutdown page"
-# Valid selects CANCEL, the wheel moves to SHUTDOWN, valid confirms.
-s hold valid 100 && s wait 200 && s wheel -1 && s wait 200 && s hold valid 100 || fail "confirm"
+# The shutdown page's dark background, the remote dialog's cancel button gone.
+shutdown_shown() { dark_at "$1" 20 460 && not_red "$1" 620 347; }
+shoot_until "$(shot 04-shutdown)" 10000 shutdown_shown "$(shot 04-shutdown)" || {
+  red "$(shot 04-shutdown)" 620 347 && fail "the remote dialog is still shown after power held"
+  fail "no shutdown page"
+}
+# Valid selects CANCEL, the wheel moves to SHUTDOWN, valid confirms; each press returns once its
+# gesture is on the bus, so the wheel finds CANCEL selected.
+s press valid && s mark && s wheel -1 && s expect-new "Simulator event [10, -1]" && s press valid || fail "confirm"
 [ "$(s wait-exit)" = 3 ] || fail "status of the shutdown"
 
 [ "$(cat "$script_log")" = "$(printf 'on started\non ended 2\non started\non ended 0\noff started\noff ended 0')" ] \
