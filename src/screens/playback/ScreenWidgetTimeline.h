@@ -31,7 +31,8 @@ class ScreenWidgetTimeline;
 // and either its waveform or a button to choose a file, and below them the time slider, the loop button
 // and the looping slider. The view follows the project and the engine by itself: rows are rebuilt when
 // a track's file changes, colours follow the mute flag and a recording, the position cursor and the time
-// slider follow the engine every 16 ms, and the waveforms are redrawn at most once a second.
+// slider follow the engine every 16 ms, and the waveforms are redrawn at most once a second. The top
+// bar's title is the project's name only while this screen is on top: the screen above owns it.
 //
 // The sliders and the timelines share one grid column, so a pixel of a slider and a pixel of a timeline
 // stand for the same point of the project: positions are fractions of the whole project length.
