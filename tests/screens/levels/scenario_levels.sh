@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The value screens in the whole pedal: Levels, Tempo & Pitch, Audio settings and About, each opened
 # from the menu once by touch and once by the wheel and valid (the two pictures alike), over a stored
-# project whose track 1 is a 1 kHz sine and track 2 two bursts 20 s apart. Measured in what was played:
+# project whose track 1 is a 1 kHz sine and track 2 two bursts 5 s apart. Measured in what was played:
 # the master stepped by the wheel from 1000 to 500 lowers the sine by 6.02 dB; pitch +12 doubles its
-# frequency and tempo +25 brings the bursts to 16 s apart. Track 2's strip takes the muted tint and
+# frequency and tempo +25 brings the bursts to 4 s apart. Track 2's strip takes the muted tint and
 # back; "48V" turns green only once its question is answered with next. A screenshot per step in the
 # work folder. Spans of sound are judged only when free of xruns: those the JACK server logs and the
 # status flags the program's stream callback counts (the simulator logs the count). A span or a play
@@ -16,14 +16,14 @@ mkdir -p "$work/shots"
 rate=48000
 played=$CANTORA_SCENARIO/played.raw
 
-# The stored project: the sine on track 1, the bursts (3 kHz, 100 ms, starting at 2 s and 22 s) on
+# The stored project: the sine on track 1, the bursts (3 kHz, 100 ms, starting at 2 s and 7 s) on
 # track 2, the master at full volume.
 make_fixture() {
   local home=$1/home
   mkdir -p "$1/app" "$home"
   sox -n -r $rate -c 2 "$home/sine.wav" synth 30 sine 1000 vol 0.25 || return 1
   sox -n -r $rate -c 2 "$work/burst.wav" synth 0.1 sine 3000 vol 0.6 || return 1
-  sox "$work/burst.wav" "$work/burst.wav" "$home/bursts.wav" pad 2@0 19.9@0.1 8@0.2 || return 1
+  sox "$work/burst.wav" "$work/burst.wav" "$home/bursts.wav" pad 2@0 4.9@0.1 23@0.2 || return 1
   cat >"$1/app/projects.json" <<JSON
 {
   "activeProjectId": "{6f1c2d3e-0000-4000-8000-000000000018}",
@@ -174,20 +174,20 @@ press valid && wheel -1 && wheel -1 && press valid && wheel -12 || fail "pitch +
 shown tempo-pitch-set tempo-pitch-wheel 330 240 120 70 || fail "the tempo label did not change"
 [ "$(differ tempo-pitch-set tempo-pitch-wheel 330 240 120 70)" -gt 50 ] || fail "the tempo label did not move"
 
-# Played from the start: the bursts 16 s apart, the sine at 2 kHz between them. A play that saw an
+# Played from the start: the bursts 4 s apart, the sine at 2 kHz between them. A play that saw an
 # xrun is not judged and is played again, as the audio suite does; a gap between the bursts without
-# one is the program's. Measured beside a parallel build (load average 20 to 25): the server logged
-# about a dozen xruns in a run, at no fixed period, and the silences in what was played came with
-# them; a 3 s step through an assumed cycle of dropouts is not needed.
+# one is the program's. Measured beside a parallel build (load average 20 to 31): the server logged 12
+# to 37 xruns in a run, at no fixed period, and 7 plays of 19 s in a row each saw one; hence bursts
+# only 4 s apart at this tempo, and no 3 s step through an assumed cycle of dropouts.
 judged=""
 for attempt in 1 2 3 4 5 6 7; do
   press button_previous 1200 || fail "back to the start"
   from=$(frames)
   press button_start_stop || fail "play"
-  # The count from just before the first burst (1.6 s into the play) to past the second (17.6 s).
+  # The count from just before the first burst (1.6 s into the play) to past the second (5.6 s).
   played_to $(( from + rate )) || fail "the stream does not play"
   x=$(xruns)
-  played_to $(( from + 20 * rate )) || fail "the stream does not play"
+  played_to $(( from + 7 * rate )) || fail "the stream does not play"
   to=$(frames)
   y=$(xruns)
   press button_start_stop || fail "stop"
@@ -206,7 +206,7 @@ for attempt in 1 2 3 4 5 6 7; do
 done
 [ -n "$judged" ] || fail "every one of 7 plays saw an xrun"
 echo "tempo +25: the bursts $apart s apart; pitch +12: the sine at $f1 Hz"
-within "$apart" 15.92 16.08 || fail "tempo +25 plays the bursts $apart s apart"
+within "$apart" 3.96 4.04 || fail "tempo +25 plays the bursts $apart s apart"
 within "$f1" 1990 2010 || fail "pitch +12 plays the sine at $f1 Hz"
 
 # Audio settings; "48V" asks first: valid alone answers nothing, next validates; the wheel and valid
