@@ -54,43 +54,25 @@ expect_calls() {
   case "$(sed -n 2p "$tool.log")" in "$run_prefix"*) return 0 ;; *) return 1 ;; esac
 }
 
-# How many pixels differ between two screenshots inside the box W H X Y.
-differ() {
-  compare -metric AE -crop "$3x$4+$5+$6" "$1" "$2" null: 2>&1 | cut -d' ' -f1
-}
-# A short press of a switch, once the program has taken it as one: its event line comes a moment after
-# the release, and a wheel step before it would find nothing selected.
-tap() {
-  local line="Simulator event [$2, 1]" before
-  before=$(count "$line")
-  s hold "$1" 100 && more "$line" "$before" 5000
-}
-# How many log lines hold TEXT; waiting (up to MS) for more of them than BEFORE.
-count() { s log | grep -cF -- "$1"; }
-more() {
-  for _ in $(seq $(( $3 / 50 ))); do [ "$(count "$1")" -gt "$2" ] && return 0; sleep 0.05; done
-  return 1
-}
-valid() { tap valid 8; }
-next() { tap button_next 6; }
-# The centre "X Y" of the red button in a panel screenshot (the progress page's Cancel): the layout
-# follows the length of the song's path, which is the run's folder.
+source "$(dirname "$0")/../common/scenario_steps.sh"
+# The centre "X Y" of the red button in a screenshot (the progress page's Cancel): the layout follows
+# the length of the song's path, which is the run's folder.
 red_button() {
-  convert "$1" -alpha off -fill black -fuzz 10% +opaque 'srgb(217,48,37)' -fill white \
-    -opaque 'srgb(217,48,37)' -format '%@' info: 2>/dev/null \
-    | awk -F'[x+]' '$1 > 50 && $2 > 30 { print $3 + int($1 / 2), $4 + int($2 / 2) }'
+  local x y w h
+  read -r x y w h < <("$measure" colour-box "$shots/$1.png" 217 48 37 8)
+  [ -n "${h:-}" ] && [ "$w" -gt 50 ] && [ "$h" -gt 30 ] && echo "$(( x + w / 2 )) $(( y + h / 2 ))"
 }
-shot() { s screenshot "$shots/$1.png" || fail "screenshot $1"; }
-# The menu from any screen with the top bar, then an entry of its grid.
+# The menu from any screen with the top bar (the screenshot BEFORE), then the entry at X Y of its grid:
+#   open_menu_entry X Y NAME BEFORE       the screenshot NAME once the entry's screen is shown
 open_menu_entry() {
-  s touch 40 30 && s wait 500 && s touch "$1" "$2" && s wait 700
+  s mark && s touch 40 30 && s expect-new "Simulator event [2]" || return 1
+  shown "$3-menu" "$4" 300 0 680 60 && steady "$3-menu" || return 1
+  s touch "$1" "$2" && shown "$3" "$3-menu" 300 0 680 60 && steady "$3"
 }
 # On the stem screen: valid selects the storage button, the wheel goes into the folder browser (its
 # path button first) and on to the Nth entry, valid picks it; next confirms.
 pick_on_stem_screen() {
-  valid && s wheel -1 || return 1
-  for _ in $(seq "$1"); do s wheel -1 || return 1; done
-  s wait 200 && valid && s wait 500
+  press valid && wheel -1 && wheel "-$1" && press valid
 }
 
 # The position of an entry of the home folder in a folder browser, its path button being 0: folders
@@ -111,98 +93,88 @@ wait_for_mix() {
 }
 
 s start --root "$root" || fail "start"
-valid && s wait 500 || fail "valid"
+s expect-log "Simulator first paint" || fail "no paint"
+steady 00-start || fail "the start page does not settle"
+press valid || fail "valid"
+shown 00-playback 00-start && steady 00-playback || fail "no playback screen after valid"
 
 # 1. A separation that ends well.
 control "chunk= 12%|█▏        | 1/9 [00:01<00:09]" "chunk= 40%|████      | 4/9 [00:04<00:05]" \
   "hold=$release" "exit=0"
-open_menu_entry 586 370 || fail "stem entry"
-shot 01-stem-files
+open_menu_entry 586 370 01-stem-files 00-playback || fail "stem entry"
 pick_on_stem_screen 3 || fail "pick take.wav"
-shot 02-stem-confirmation
-[ "$(differ "$shots/02-stem-confirmation.png" "$shots/01-stem-files.png" 1280 420 0 60)" -gt 20000 ] \
-  || fail "no confirmation over the stem screen"
-next || fail "confirm"
+differs_by 02-stem-confirmation 20000 01-stem-files 0 60 1280 420 || fail "no confirmation over the stem screen"
+press button_next || fail "confirm"
 s expect-log "Progression 0.4" 10000 || fail "the screen never got 40 %"
-s wait 500
-shot 03-stem-progress-40
-[ "$(differ "$shots/03-stem-progress-40.png" "$shots/01-stem-files.png" 1280 380 0 60)" -gt 20000 ] \
-  || fail "the progress page is not shown"
+differs_by 03-stem-progress-40 20000 01-stem-files 0 60 1280 380 || fail "the progress page is not shown"
 s log | grep -q "Progression 0.12" || fail "12 % was not reported first"
 touch "$release"
 # The stand-in ends a run whose arguments differ from the expected ones with 125: 0 says they matched.
 s expect-log "onDockerRunFinished(int, QProcess::ExitStatus) 0" 10000 || fail "the run did not end with 0"
-s wait 700
-shot 04-stem-success
 expect_calls || fail "the tool's calls are not the removal, the run, the removal"
 stems=$(cd "$home/take_STEMS" 2>/dev/null && ls | sort | tr '\n' ' ')
 [ "$stems" = "bass.wav drums.wav guitar.wav other.wav piano.wav vocals.wav " ] \
   || fail "take_STEMS holds '$stems'"
-[ "$(differ "$shots/04-stem-success.png" "$shots/03-stem-progress-40.png" 1280 380 0 60)" -gt 20000 ] \
-  || fail "no success message"
-next && s wait 500 || fail "close the success message"
-shot 05-stem-files-again
-[ "$(differ "$shots/05-stem-files-again.png" "$shots/04-stem-success.png" 1280 380 0 60)" -gt 20000 ] \
-  || fail "the success message is still shown"
+differs_by 04-stem-success 20000 03-stem-progress-40 0 60 1280 380 || fail "no success message"
+press button_next || fail "close the success message"
+differs_by 05-stem-files-again 20000 04-stem-success 0 60 1280 380 || fail "the success message is still shown"
+steady 05-stem-files-again || fail "the stem screen does not settle"
 
 # 2. A run that hangs, cancelled from its page: the removal ends it.
 control "hang=1"
 # The menu button closes the screen; opened again, it lists take_STEMS before the files.
-s touch 40 30 && s wait 500 && s touch 586 370 && s wait 700 || fail "stem screen again"
-shot 06-stem-files-with-stems
+open_menu_entry 586 370 06-stem-files-with-stems 05-stem-files-again || fail "stem screen again"
 pick_on_stem_screen 4 || fail "pick take.wav again"
-next || fail "confirm again"
+differs_by 06-stem-confirmation 20000 06-stem-files-with-stems 0 60 1280 420 || fail "no confirmation again"
+press button_next || fail "confirm again"
 for _ in $(seq 100); do [ -s "$tool.run.pid" ] && break; sleep 0.05; done
 [ -s "$tool.run.pid" ] || fail "the run did not start"
 sleeper=$(cat "$tool.run.pid")
-s wait 500
-shot 07-stem-hanging
-cancel=$(red_button "$shots/07-stem-hanging.png")
-[ -n "$cancel" ] || fail "no Cancel button on the progress page"
-s touch $cancel && s wait 500 || fail "cancel"
-shot 08-stem-cancel-confirmation
-ended=$(count "onDockerRunFinished")
-next || fail "confirm the cancel"
-more "onDockerRunFinished" "$ended" 10000 || fail "the hanging run was not ended"
-s wait 700
-shot 09-stem-cancelled
+# The progress page with its Cancel button.
+shoot_until "$shots/07-stem-hanging.png" 20000 red_button 07-stem-hanging >/dev/null \
+  || fail "no Cancel button on the progress page"
+cancel=$(red_button 07-stem-hanging) || fail "no Cancel button on the progress page"
+s touch $cancel || fail "cancel"
+differs_by 08-stem-cancel-confirmation 20000 07-stem-hanging 0 60 1280 380 || fail "no question at cancel"
+ended=$(s log | grep -cF "onDockerRunFinished")
+press button_next || fail "confirm the cancel"
+for _ in $(seq 200); do [ "$(s log | grep -cF "onDockerRunFinished")" -gt "$ended" ] && break; sleep 0.05; done
+[ "$(s log | grep -cF "onDockerRunFinished")" -gt "$ended" ] || fail "the hanging run was not ended"
 expect_calls || fail "the cancel's calls are not the removal, the run, the removal"
 kill -0 "$sleeper" 2>/dev/null && fail "the hanging run is still alive"
 [ "$(ls "$home/take_STEMS" | wc -l)" = 6 ] || fail "the cancelled run touched take_STEMS"
-[ "$(differ "$shots/09-stem-cancelled.png" "$shots/07-stem-hanging.png" 1280 380 0 60)" -gt 20000 ] \
-  || fail "no error message"
-next && s wait 500 || fail "close the error"
+# The question gone, then the message that says the run was stopped.
+differs_by 09-stem-cancelled 1000 08-stem-cancel-confirmation 0 60 1280 380 || fail "the question is still shown"
+[ "$(differ 09-stem-cancelled 07-stem-hanging 0 60 1280 380)" -gt 20000 ] || fail "no error message"
+press button_next || fail "close the error"
+differs_by 09-stem-closed 20000 09-stem-cancelled 0 60 1280 380 || fail "the error is still shown"
+steady 09-stem-closed || fail "the stem screen does not settle"
 
 # 3. Two fixtures mixed twice: valid selects the folder browser, the wheel goes to a.wav and b.wav,
 # valid adds each to the mix; the wheel back past the path button reaches the play button (the wheel
 # order turns round), valid mixes. The message closed, the play button touched mixes the pair again.
 # The stem screen's menu button gives the menu back.
-s touch 40 30 && s wait 500 && s touch 785 170 && s wait 700 || fail "track mixer entry"
-shot 10-mixer
+open_menu_entry 785 170 10-mixer 09-stem-closed || fail "track mixer entry"
 a=$(entry_of a.wav)
 b=$(entry_of b.wav)
-valid || fail "select the folder browser"
-for _ in $(seq "$a"); do s wheel -1 || fail "wheel to a.wav"; done
-valid || fail "add a.wav"
-for _ in $(seq $((b - a))); do s wheel -1 || fail "wheel to b.wav"; done
-valid || fail "add b.wav"
-s wait 300
+press valid && wheel "-$a" && press valid || fail "add a.wav"
+wheel "-$(( b - a ))" && press valid || fail "add b.wav"
+# A selection left alone for 5 s lapses: a quick screenshot between the steps.
 shot 11-mixer-chosen
-for _ in $(seq $((b + 1))); do s wheel 1 || fail "wheel to play"; done
-valid || fail "play"
+wheel $(( b + 1 )) && press valid || fail "play"
 wait_for_mix "$home/MIX.wav" || fail "no MIX.wav"
-s wait 700
-shot 12-mixer-mixed
-[ "$(differ "$shots/12-mixer-mixed.png" "$shots/11-mixer-chosen.png" 1280 380 0 60)" -gt 20000 ] \
-  || fail "no message after the mix"
+differs_by 12-mixer-mixed 20000 11-mixer-chosen 0 60 1280 380 || fail "no message after the mix"
+steady 12-mixer-mixed || fail "the mix message does not settle"
 mix=$(for k in -r -c -s -b -e; do soxi -V1 "$k" "$home/MIX.wav"; done | tr '\n' ' ')
 [ "$mix" = "48000 2 48000 32 Floating Point PCM " ] || fail "MIX.wav is not a 1 s float stereo mix at 48 kHz: $mix"
-next && s wait 500 || fail "close the mix message"
+press button_next || fail "close the mix message"
+differs_by 12-mixer-closed 20000 12-mixer-mixed 0 60 1280 380 && steady 12-mixer-closed \
+  || fail "the mix message is still shown"
 s touch 1234 434 || fail "play again"
 wait_for_mix "$home/MIX_1.wav" || fail "no MIX_1.wav"
-s wait 700
-shot 13-mixer-mixed-again
-[ "$(differ "$shots/13-mixer-mixed-again.png" "$shots/12-mixer-mixed.png" 1280 380 0 60)" -gt 1000 ] \
+differs_by 13-mixer-mixed-again 20000 12-mixer-closed 0 60 1280 380 && steady 13-mixer-mixed-again \
+  || fail "no message after the second mix"
+[ "$(differ 13-mixer-mixed-again 12-mixer-mixed 0 60 1280 380)" -gt 1000 ] \
   || fail "the second message does not differ from the first"
 s stop
 echo "scenario_stems: passed"
