@@ -67,6 +67,10 @@ CantoraApplication::CantoraApplication(QObject* parent)
     CantoraHardwareFactory::Make(this);
     StorageManager::Initialize(this);
     ProjectManager::Initialize(this);
+    // The codec, then the engine, as soon as the project is known: the engine starts loading its tracks
+    // at once, and the loads run while the screens are built.
+    AudioInterfaceManager::Initialize(this);
+    AudioManager::Initialize(this);
 
     const auto* barPalette
         = qobject_cast<const MainPalette*>(ThemeManager::ConstInstance()->palette(QStringLiteral("bar")));
@@ -89,8 +93,6 @@ CantoraApplication::CantoraApplication(QObject* parent)
     ScreenManager::Instance()->setRootController(new ScreenControllerStartup());
     showUpdateResult();
 
-    AudioInterfaceManager::Initialize(this);
-    AudioManager::Initialize(this);
     CantoraScreenManager::Instance()->connectAudioManager(AudioManager::ConstInstance());
 }
 

@@ -5,10 +5,11 @@
 // processors and everything the stream callback reads.
 //
 // Owner and threads: made by `Initialize` on the main thread, where it lives; every control operation,
-// slot and getter is for the main thread. Its own thread (this QThread) only applies its CPU affinity,
-// prepares the decoders, opens the first stream and idles in its event loop. PortAudio's callback
-// thread runs `callback` (AudioManagerCallback.cpp). One engine mutex, file-static in AudioManager.cpp,
-// guards the state the callback reads; a track's own mutex is only ever taken after it.
+// slot and getter is for the main thread, where the construction also prepares the decoders and starts
+// loading the current project's tracks. Its own thread (this QThread) only applies its CPU affinity,
+// opens the first stream and idles in its event loop. PortAudio's callback thread runs `callback`
+// (AudioManagerCallback.cpp). One engine mutex, file-static in AudioManager.cpp, guards the state the
+// callback reads; a track's own mutex is only ever taken after it.
 //
 // Three time scales meet here. Source frames are frames of the tracks (position, loop points and length
 // count them); stretcher input frames count what was fed into the playback stretcher since its last
@@ -224,6 +225,10 @@ private:
     void onTrackLengthChanged();
     void onTrackSpareConsumed(AbstractTrack* track);
     void onProjectChanged(const Project* project);
+    void preloadCurrentProject();
+    // The track loading `path` for slot index ahead of the first project change, now the caller's.
+    AbstractTrack* takePreloaded(uint index, const QString& path);
+    void dropPreloaded();
     void onProjectTrackFilePathChanged(uint index, const QString& path);
     void onProjectUpdated(int parameter, const QVariantList& data);
     void onEndOfTrack();
@@ -240,6 +245,7 @@ private:
     PaStreamParameters m_outputParameters {};
     PaStreamParameters m_inputParameters {};
     quint32 m_streamSampleRate = 0;
+    bool m_noDeviceRefused = false;
     QVector<float> m_stretchInput;
     QVector<float> m_output;
     QVector<float> m_recordBuffer;
@@ -257,4 +263,5 @@ private:
     bool m_initialProjectLoad = false;
     bool m_pendingPlay = false;
     const Project* m_project = nullptr;
+    AbstractTrack* m_preloaded[TrackCount] = { nullptr, nullptr, nullptr, nullptr };
 };
