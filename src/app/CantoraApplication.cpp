@@ -67,10 +67,8 @@ CantoraApplication::CantoraApplication(QObject* parent)
     CantoraHardwareFactory::Make(this);
     StorageManager::Initialize(this);
     ProjectManager::Initialize(this);
-    // The codec, then the engine, as soon as the project is known: the engine starts loading its tracks
-    // at once, and the loads run while the screens are built.
-    AudioInterfaceManager::Initialize(this);
-    AudioManager::Initialize(this);
+    // As soon as the project is known: its tracks load while the screens are built.
+    AudioManager::PreloadCurrentProject();
 
     const auto* barPalette
         = qobject_cast<const MainPalette*>(ThemeManager::ConstInstance()->palette(QStringLiteral("bar")));
@@ -93,6 +91,8 @@ CantoraApplication::CantoraApplication(QObject* parent)
     ScreenManager::Instance()->setRootController(new ScreenControllerStartup());
     showUpdateResult();
 
+    AudioInterfaceManager::Initialize(this);
+    AudioManager::Initialize(this);
     CantoraScreenManager::Instance()->connectAudioManager(AudioManager::ConstInstance());
 }
 

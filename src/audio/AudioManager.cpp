@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -74,6 +75,7 @@ void retire(AbstractTrack* track)
 } // namespace
 
 AudioManager* AudioManager::s_instance = nullptr;
+AbstractTrack* AudioManager::s_preloaded[TrackCount] = { nullptr, nullptr, nullptr, nullptr };
 
 void AudioManager::lockEngine()
 {
@@ -162,9 +164,13 @@ AudioManager::AudioManager(QObject* parent)
     // Room for the first recorded slots, so the callback's first append does not allocate.
     m_recordedTracks.reserve(TrackCount);
     configureStretchers(48000);
-    // Before the first load, which no longer waits for the thread.
-    TrackFactory::initialize();
-    preloadCurrentProject();
+    // Those already loading are not started again.
+    PreloadCurrentProject();
+    for (int i = 0; i < TrackCount; ++i) {
+        m_preloaded[i] = std::exchange(s_preloaded[i], nullptr);
+        if (m_preloaded[i])
+            m_preloaded[i]->setParent(this);
+    }
     start();
 }
 
@@ -909,22 +915,24 @@ void AudioManager::onProjectTrackFilePathChanged(uint index, const QString& path
     updateSampleRate();
 }
 
-// The power-on project's tracks start loading as soon as the engine exists: its thread's device set-up
-// takes a good part of a second on some systems, and the project is only followed after it.
-void AudioManager::preloadCurrentProject()
+// The power-on project's tracks do not wait for the engine: its thread's device set-up takes a good
+// part of a second on some systems, and the project is only followed after it.
+void AudioManager::PreloadCurrentProject()
 {
+    // Before the first load.
+    TrackFactory::initialize();
     const ProjectManager* projects = ProjectManager::ConstInstance();
     const Project* project = projects ? projects->currentProject() : nullptr;
     if (!project)
         return;
     for (uint i = 0; i < uint(TrackCount); ++i) {
         const QString path = project->trackFilePath(i);
-        if (path.isEmpty() || !QFileInfo(path).isFile())
+        if (s_preloaded[i] || path.isEmpty() || !QFileInfo(path).isFile())
             continue;
-        AbstractTrack* track = TrackFactory::create(path, this);
+        AbstractTrack* track = TrackFactory::create(path, nullptr);
         if (!track)
             continue;
-        m_preloaded[i] = track;
+        s_preloaded[i] = track;
         track->setFilePath(path);
     }
 }

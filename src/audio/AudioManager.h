@@ -6,10 +6,11 @@
 //
 // Owner and threads: made by `Initialize` on the main thread, where it lives; every control operation,
 // slot and getter is for the main thread, where the construction also prepares the decoders and starts
-// loading the current project's tracks. Its own thread (this QThread) only applies its CPU affinity,
-// opens the first stream and idles in its event loop. PortAudio's callback thread runs `callback`
-// (AudioManagerCallback.cpp). One engine mutex, file-static in AudioManager.cpp, guards the state the
-// callback reads; a track's own mutex is only ever taken after it.
+// loading the current project's tracks (or takes those `PreloadCurrentProject` started). Its own thread
+// (this QThread) only applies its CPU affinity, opens the first stream and idles in its event loop.
+// PortAudio's callback thread runs `callback` (AudioManagerCallback.cpp). One engine mutex, file-static
+// in AudioManager.cpp, guards the state the callback reads; a track's own mutex is only ever taken
+// after it.
 //
 // Three time scales meet here. Source frames are frames of the tracks (position, loop points and length
 // count them); stretcher input frames count what was fed into the playback stretcher since its last
@@ -106,6 +107,9 @@ public:
         bool deliveredPosition(double ratio, quint64* position) const;
     };
 
+    // Starts loading the current project's tracks before the engine exists; the engine made next takes
+    // them. Main thread.
+    static void PreloadCurrentProject();
     static void Initialize(QObject* parent);
     static void Deinitialize();
     static AudioManager* Instance();
@@ -225,7 +229,6 @@ private:
     void onTrackLengthChanged();
     void onTrackSpareConsumed(AbstractTrack* track);
     void onProjectChanged(const Project* project);
-    void preloadCurrentProject();
     // The track loading `path` for slot index ahead of the first project change, now the caller's.
     AbstractTrack* takePreloaded(uint index, const QString& path);
     void dropPreloaded();
@@ -238,6 +241,8 @@ private:
     static double recordTempo(int tempo);
 
     static AudioManager* s_instance;
+    // Made by PreloadCurrentProject, owned by nobody until the next engine takes them.
+    static AbstractTrack* s_preloaded[TrackCount];
 
     PaStream* m_stream = nullptr;
     int m_framesPerBuffer = 2048;

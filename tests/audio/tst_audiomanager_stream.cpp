@@ -285,7 +285,9 @@ private slots:
         QVERIFY(AudioTestTools::makeSox(path, { "-r", "44100", "-c", "2", "-b", "16" }, { "2", "sine", "440" }));
         SettingsManager::Initialize(nullptr);
         ProjectManager::Initialize(nullptr);
-        ProjectManager::Instance()->currentProject()->setTrackFilePath(0, path);
+        // In every slot: no slot without a track takes the engine's length for it.
+        for (uint i = 0; i < uint(AudioManager::TrackCount); ++i)
+            ProjectManager::Instance()->currentProject()->setTrackFilePath(i, path);
         AudioTestEnvironment::useNoDevice();
         LogCapture log;
         const auto loaderEnds = [&log] {
@@ -301,21 +303,28 @@ private slots:
         AudioManager* engine = AudioManager::Instance();
         QVERIFY(engine);
         if (loadedFirst) {
-            QTRY_COMPARE_WITH_TIMEOUT(loaderEnds(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(loaderEnds(), AudioManager::TrackCount, 10000);
             // A second load of the file would wait here.
             PauseGate::Close();
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(PauseGate::Waiting(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(PauseGate::Waiting(), AudioManager::TrackCount, 10000);
         }
         QVERIFY2(!engine->track(0), "the engine follows the project once its devices are set up");
 
         g_holdSetUp = false;
         if (!loadedFirst)
             PauseGate::Open();
-        QTRY_VERIFY_WITH_TIMEOUT(engine->track(0) && engine->track(0)->isLoaded(), 10000);
+        const auto allLoaded = [engine] {
+            for (uint i = 0; i < uint(AudioManager::TrackCount); ++i) {
+                if (!engine->track(i) || !engine->track(i)->isLoaded())
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allLoaded(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(engine->length(), 88200ull, 10000);
         QCOMPARE(engine->sampleRate(), 44100u);
-        QCOMPARE(engine->track(0)->filePath(), path);
+        QCOMPARE(engine->track(3)->filePath(), path);
         QVERIFY(!engine->hasStream());
         QCOMPARE(log.countStartingWith(QtCriticalMsg, QStringLiteral("AudioStream open error : ")), 1);
     }
