@@ -67,6 +67,8 @@ CantoraApplication::CantoraApplication(QObject* parent)
     CantoraHardwareFactory::Make(this);
     StorageManager::Initialize(this);
     ProjectManager::Initialize(this);
+    // As soon as the project is known: its tracks load while the screens are built.
+    AudioManager::PreloadCurrentProject();
 
     const auto* barPalette
         = qobject_cast<const MainPalette*>(ThemeManager::ConstInstance()->palette(QStringLiteral("bar")));

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <pa_linux_alsa.h>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -57,9 +59,23 @@ private:
     bool m_locked = true;
 };
 
+// Deletes a track that left its slot. Giving a few hundred megabytes of blocks back takes the kernel
+// tens of milliseconds, too long for the main thread between two refreshes of the screen: the last
+// references go on a pool thread.
+void retire(AbstractTrack* track)
+{
+    if (!track)
+        return;
+    AbstractTrack::tBlockList blocks = track->blocks();
+    delete track;
+    if (!blocks.isEmpty())
+        QThreadPool::globalInstance()->start([blocks = std::move(blocks)]() mutable { blocks.clear(); });
+}
+
 } // namespace
 
 AudioManager* AudioManager::s_instance = nullptr;
+AbstractTrack* AudioManager::s_preloaded[TrackCount] = { nullptr, nullptr, nullptr, nullptr };
 
 void AudioManager::lockEngine()
 {
@@ -148,6 +164,13 @@ AudioManager::AudioManager(QObject* parent)
     // Room for the first recorded slots, so the callback's first append does not allocate.
     m_recordedTracks.reserve(TrackCount);
     configureStretchers(48000);
+    // Those already loading are not started again.
+    PreloadCurrentProject();
+    for (int i = 0; i < TrackCount; ++i) {
+        m_preloaded[i] = std::exchange(s_preloaded[i], nullptr);
+        if (m_preloaded[i])
+            m_preloaded[i]->setParent(this);
+    }
     start();
 }
 
@@ -160,12 +183,12 @@ AudioManager::~AudioManager()
         delete track;
         track = nullptr;
     }
+    dropPreloaded();
 }
 
 void AudioManager::run()
 {
     CpuAffinity::ParseAndSetCpuAffinity(CpuAffinity::ReadSetting(QStringLiteral("audio")));
-    TrackFactory::initialize();
     initAudioStream();
     if (const ProjectManager* projects = ProjectManager::ConstInstance())
         connect(projects, &ProjectManager::projectChanged, this, &AudioManager::onProjectChanged);
@@ -300,11 +323,17 @@ void AudioManager::updateStream()
         m_data.affinityApplied = false;
     }
 
+    // PortAudio's device list is made once, at its set-up: without a device no later open can succeed,
+    // and the one refusal already logged says so.
+    const bool noDevice = m_inputParameters.device == paNoDevice || m_outputParameters.device == paNoDevice;
+    if (noDevice && m_noDeviceRefused)
+        return;
     PaStream* stream = nullptr;
     const PaError open = Pa_OpenStream(&stream, &m_inputParameters, &m_outputParameters, double(rate),
         unsigned(m_framesPerBuffer), paClipOff, &AudioManager::callback, &m_data);
     if (open != paNoError) {
         qCritical() << Q_FUNC_INFO << "AudioStream open error : " << Pa_GetErrorText(open);
+        m_noDeviceRefused = noDevice;
         return;
     }
     m_stream = stream;
@@ -839,11 +868,15 @@ void AudioManager::onProjectTrackFilePathChanged(uint index, const QString& path
     // never wait for.
     AbstractTrack* replacement = nullptr;
     bool loads = false;
+    bool preloaded = false;
     if (path.isEmpty()) {
         qDebug() << Q_FUNC_INFO << "Empty file path, only remove track with replacing it";
     } else if (exists) {
-        replacement = TrackFactory::create(path, this);
-        loads = replacement != nullptr;
+        replacement = takePreloaded(index, path);
+        preloaded = replacement != nullptr;
+        if (!preloaded)
+            replacement = TrackFactory::create(path, this);
+        loads = replacement != nullptr && !preloaded;
     } else if (m_data.sampleRate != 0 && m_data.length != 0) {
         replacement = TrackFactory::create(path, m_data.length, m_data.sampleRate, this);
     } else {
@@ -865,14 +898,60 @@ void AudioManager::onProjectTrackFilePathChanged(uint index, const QString& path
         removeRecordedTrack(index);
     if (old) {
         old->stopLoad(3000);
-        delete old;
+        retire(old);
     }
     if (replacement)
         applyTrackVolume(index);
     if (loads)
         return;
+    if (preloaded) {
+        // What the track announced before the engine listened to it is taken now; the rest comes
+        // through the connections.
+        if (replacement->trackInfo())
+            onTrackInfoReady();
+        return;
+    }
     updateLength();
     updateSampleRate();
+}
+
+// The power-on project's tracks do not wait for the engine: its thread's device set-up takes a good
+// part of a second on some systems, and the project is only followed after it.
+void AudioManager::PreloadCurrentProject()
+{
+    // Before the first load.
+    TrackFactory::initialize();
+    const ProjectManager* projects = ProjectManager::ConstInstance();
+    const Project* project = projects ? projects->currentProject() : nullptr;
+    if (!project)
+        return;
+    for (uint i = 0; i < uint(TrackCount); ++i) {
+        const QString path = project->trackFilePath(i);
+        if (s_preloaded[i] || path.isEmpty() || !QFileInfo(path).isFile())
+            continue;
+        AbstractTrack* track = TrackFactory::create(path, nullptr);
+        if (!track)
+            continue;
+        s_preloaded[i] = track;
+        track->setFilePath(path);
+    }
+}
+
+AbstractTrack* AudioManager::takePreloaded(uint index, const QString& path)
+{
+    AbstractTrack* track = index < uint(TrackCount) ? m_preloaded[index] : nullptr;
+    if (!track || track->filePath() != path)
+        return nullptr;
+    m_preloaded[index] = nullptr;
+    return track;
+}
+
+void AudioManager::dropPreloaded()
+{
+    for (AbstractTrack*& track : m_preloaded) {
+        delete track;
+        track = nullptr;
+    }
 }
 
 void AudioManager::onProjectChanged(const Project* project)
@@ -910,7 +989,7 @@ void AudioManager::onProjectChanged(const Project* project)
         }
     }
     for (AbstractTrack* track : old)
-        delete track;
+        retire(track);
     m_project = project;
 
     if (!project) {
@@ -936,6 +1015,8 @@ void AudioManager::onProjectChanged(const Project* project)
         setTempo(project->tempo());
         m_pendingPlay = autoStart && anyPath;
     }
+    // Loads of files the project followed no longer holds.
+    dropPreloaded();
     tryPendingPlay();
 }
 

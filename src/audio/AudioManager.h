@@ -5,10 +5,12 @@
 // processors and everything the stream callback reads.
 //
 // Owner and threads: made by `Initialize` on the main thread, where it lives; every control operation,
-// slot and getter is for the main thread. Its own thread (this QThread) only applies its CPU affinity,
-// prepares the decoders, opens the first stream and idles in its event loop. PortAudio's callback
-// thread runs `callback` (AudioManagerCallback.cpp). One engine mutex, file-static in AudioManager.cpp,
-// guards the state the callback reads; a track's own mutex is only ever taken after it.
+// slot and getter is for the main thread, where the construction also prepares the decoders and starts
+// loading the current project's tracks (or takes those `PreloadCurrentProject` started). Its own thread
+// (this QThread) only applies its CPU affinity, opens the first stream and idles in its event loop.
+// PortAudio's callback thread runs `callback` (AudioManagerCallback.cpp). One engine mutex, file-static
+// in AudioManager.cpp, guards the state the callback reads; a track's own mutex is only ever taken
+// after it.
 //
 // Three time scales meet here. Source frames are frames of the tracks (position, loop points and length
 // count them); stretcher input frames count what was fed into the playback stretcher since its last
@@ -105,6 +107,9 @@ public:
         bool deliveredPosition(double ratio, quint64* position) const;
     };
 
+    // Starts loading the current project's tracks before the engine exists; the engine made next takes
+    // them. Main thread.
+    static void PreloadCurrentProject();
     static void Initialize(QObject* parent);
     static void Deinitialize();
     static AudioManager* Instance();
@@ -224,6 +229,9 @@ private:
     void onTrackLengthChanged();
     void onTrackSpareConsumed(AbstractTrack* track);
     void onProjectChanged(const Project* project);
+    // The track loading `path` for slot index ahead of the first project change, now the caller's.
+    AbstractTrack* takePreloaded(uint index, const QString& path);
+    void dropPreloaded();
     void onProjectTrackFilePathChanged(uint index, const QString& path);
     void onProjectUpdated(int parameter, const QVariantList& data);
     void onEndOfTrack();
@@ -233,6 +241,8 @@ private:
     static double recordTempo(int tempo);
 
     static AudioManager* s_instance;
+    // Made by PreloadCurrentProject, owned by nobody until the next engine takes them.
+    static AbstractTrack* s_preloaded[TrackCount];
 
     PaStream* m_stream = nullptr;
     int m_framesPerBuffer = 2048;
@@ -240,6 +250,7 @@ private:
     PaStreamParameters m_outputParameters {};
     PaStreamParameters m_inputParameters {};
     quint32 m_streamSampleRate = 0;
+    bool m_noDeviceRefused = false;
     QVector<float> m_stretchInput;
     QVector<float> m_output;
     QVector<float> m_recordBuffer;
@@ -257,4 +268,5 @@ private:
     bool m_initialProjectLoad = false;
     bool m_pendingPlay = false;
     const Project* m_project = nullptr;
+    AbstractTrack* m_preloaded[TrackCount] = { nullptr, nullptr, nullptr, nullptr };
 };

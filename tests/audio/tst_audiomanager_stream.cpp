@@ -1,13 +1,14 @@
 // The engine's stream set-up on the real audio stack (the JACK fixture behind private ALSA PCMs named
 // like the board's): the device choice by name, the record latency file, the failed re-open at a rate
-// the server refuses, and no device at all; the CPU affinity of the engine's two threads, and the
-// destructor's own error lines.
+// the server refuses, and no device at all; the power-on project's loads during the device set-up; the
+// CPU affinity of the engine's two threads, and the destructor's own error lines.
 
 #include "AudioManager.h"
 #include "AudioTestEnvironment.h"
 #include "AudioTestTools.h"
 #include "CantoraPersistence.h"
 #include "LogCapture.h"
+#include "PauseGate.h"
 #include "Persistence.h"
 #include "Project.h"
 #include "ProjectManager.h"
@@ -25,6 +26,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 using CantoraTest::AudioTestEnvironment;
 using CantoraTest::LogCapture;
@@ -34,8 +37,19 @@ namespace {
 // While set, the stream's stop and close still happen but report an error, as a device that fails
 // them would: the engine's error lines can be seen.
 std::atomic<bool> g_failStreamEnd { false };
+// While set, PortAudio's set-up waits, as a slow enumeration of the system's devices does.
+std::atomic<bool> g_holdSetUp { false };
 
 } // namespace
+
+extern "C" PaError Pa_Initialize(void)
+{
+    using Initialize = PaError (*)();
+    static const Initialize real = reinterpret_cast<Initialize>(dlsym(RTLD_NEXT, "Pa_Initialize"));
+    while (g_holdSetUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return real();
+}
 
 // Stand-ins linked into this executable in front of PortAudio's own.
 extern "C" PaError Pa_StopStream(PaStream* stream)
@@ -160,6 +174,8 @@ private slots:
 
     void cleanup()
     {
+        g_holdSetUp = false;
+        PauseGate::Open();
         if (AudioManager::Instance())
             AudioManager::Deinitialize();
         if (ProjectManager::Instance())
@@ -249,6 +265,68 @@ private slots:
         engine->play();
         QVERIFY(engine->isPlaying());
         engine->stop();
+    }
+
+    // The tracks of the project the engine finds at its start load while its thread sets up the
+    // devices; the engine takes them, loading or loaded, once it follows that project. Without a device
+    // the open is refused once, not again at each track's news.
+    void powerOnProjectLoadsDuringTheDeviceSetUp_data()
+    {
+        QTest::addColumn<bool>("loadedFirst");
+        QTest::newRow("followed while it loads") << false;
+        QTest::newRow("followed once it has loaded") << true;
+    }
+
+    void powerOnProjectLoadsDuringTheDeviceSetUp()
+    {
+        QFETCH(bool, loadedFirst);
+        const QString path
+            = CantoraTest::TestRoot::freshFolder(QStringLiteral("poweron")) + QStringLiteral("/at44.wav");
+        QVERIFY(AudioTestTools::makeSox(path, { "-r", "44100", "-c", "2", "-b", "16" }, { "2", "sine", "440" }));
+        SettingsManager::Initialize(nullptr);
+        ProjectManager::Initialize(nullptr);
+        // In every slot: no slot without a track takes the engine's length for it.
+        for (uint i = 0; i < uint(AudioManager::TrackCount); ++i)
+            ProjectManager::Instance()->currentProject()->setTrackFilePath(i, path);
+        AudioTestEnvironment::useNoDevice();
+        LogCapture log;
+        const auto loaderEnds = [&log] {
+            int ends = 0;
+            for (const LogCapture::Entry& entry : log.entries(QtDebugMsg))
+                ends += entry.message.contains(QLatin1String("TrackLoaderWorker::~TrackLoaderWorker")) ? 1 : 0;
+            return ends;
+        };
+        if (!loadedFirst)
+            PauseGate::Close();
+        g_holdSetUp = true;
+        AudioManager::Initialize(nullptr);
+        AudioManager* engine = AudioManager::Instance();
+        QVERIFY(engine);
+        if (loadedFirst) {
+            QTRY_COMPARE_WITH_TIMEOUT(loaderEnds(), AudioManager::TrackCount, 10000);
+            // A second load of the file would wait here.
+            PauseGate::Close();
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(PauseGate::Waiting(), AudioManager::TrackCount, 10000);
+        }
+        QVERIFY2(!engine->track(0), "the engine follows the project once its devices are set up");
+
+        g_holdSetUp = false;
+        if (!loadedFirst)
+            PauseGate::Open();
+        const auto allLoaded = [engine] {
+            for (uint i = 0; i < uint(AudioManager::TrackCount); ++i) {
+                if (!engine->track(i) || !engine->track(i)->isLoaded())
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allLoaded(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->length(), 88200ull, 10000);
+        QCOMPARE(engine->sampleRate(), 44100u);
+        QCOMPARE(engine->track(3)->filePath(), path);
+        QVERIFY(!engine->hasStream());
+        QCOMPARE(log.countStartingWith(QtCriticalMsg, QStringLiteral("AudioStream open error : ")), 1);
     }
 
     void latencyFileByRate_data()

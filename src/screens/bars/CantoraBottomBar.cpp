@@ -19,6 +19,7 @@ CantoraBottomBar::CantoraBottomBar(QWidget* parent, const MainPalette* palette)
     : AbstractBar(parent)
     , m_ui(new Ui::CantoraBottomBar)
     , m_palette(palette)
+    , m_timer(this)
 {
     m_ui->setupUi(this);
     m_labelCurrentTime = m_ui->labelCurrentTime;

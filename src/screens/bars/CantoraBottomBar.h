@@ -47,5 +47,5 @@ private:
     const MainPalette* m_palette = nullptr;
     QLabel* m_labelCurrentTime = nullptr;
     QLabel* m_labelTotalTime = nullptr;
-    QTimer m_timer;
+    QTimer m_timer; // a child of the bar, so that whoever watches the refreshes finds it
 };
