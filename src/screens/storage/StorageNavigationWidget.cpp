@@ -323,7 +323,7 @@ void StorageNavigationWidget::onElementClicked(
             else
                 emit fileSelected(entryPath(name));
         } else {
-            qWarning().noquote() << "Unhandled short press event on type" << type;
+            qWarning() << Q_FUNC_INFO << "Unhandled short press event on type" << type;
         }
         return;
     }
