@@ -316,6 +316,10 @@ Warning: Enabling phantom power may damage equipment that is not compatible.</tr
         <translation>No stem could be saved</translation>
     </message>
     <message>
+        <source>Some stems could not be saved: %0</source>
+        <translation>Some stems could not be saved: %0</translation>
+    </message>
+    <message>
         <source>Stemming of file %0 completed with success !
  stems has been saved in %1</source>
         <translation>Stemming of file %0 completed with success !

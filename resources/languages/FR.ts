@@ -433,6 +433,10 @@ Ce traitement peut être long : sa qualité et sa durée dépendent beaucoup de 
         <translation>Aucun stem n'a pu être enregistré</translation>
     </message>
     <message>
+        <source>Some stems could not be saved: %0</source>
+        <translation>Certains stems n&apos;ont pas pu être enregistrés : %0</translation>
+    </message>
+    <message>
         <source>Stemming of file %0 completed with success !
  stems has been saved in %1</source>
         <translation>La séparation du fichier %0 s'est terminée avec succès !

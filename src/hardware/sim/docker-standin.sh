@@ -5,6 +5,9 @@
 #   exit=N          exit code of `run` (default 0)
 #   hang=1          `run` becomes a sleep that only a kill (or `rm -f`) ends
 #   stems=N         number of stem files `run` writes (default 6)
+#   pipe=NAME       the stem NAME ("bass") is written as a named pipe, an entry no copy takes
+#   link=NAME       the stem NAME is written as a link to the first stem
+#                   (both may be given more than once)
 #   chunk=TEXT      printed to standard error, followed by a carriage return (in file order)
 #   hold=PATH       `run` waits here until PATH exists (in file order, between chunks)
 #   data=PATH models=PATH image=REF suffix=S rate=R
@@ -104,7 +107,18 @@ count=$(value stems)
 count=${count:-6}
 mkdir -p "$out"
 names=(drums bass other vocals guitar piano)
+listed() {
+    [ -f "$control" ] && grep -qx "$1=$2" "$control"
+}
 for ((i = 0; i < count && i < 6; i++)); do
+    if listed pipe "${names[$i]}"; then
+        mkfifo "$out/${names[$i]}.wav"
+        continue
+    fi
+    if listed link "${names[$i]}"; then
+        ln -s "${names[0]}.wav" "$out/${names[$i]}.wav"
+        continue
+    fi
     {
         printf 'RIFF'; printf "$(le32 100)"; printf 'WAVEfmt '; printf "$(le32 16)"
         printf '\x01\x00\x01\x00'; printf "$(le32 "$stemRate")"; printf "$(le32 $((stemRate * 2)))"

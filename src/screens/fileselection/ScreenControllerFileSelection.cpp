@@ -5,6 +5,7 @@
 #include "ScreenManager.h"
 #include "ScreenWidgetFileSelection.h"
 #include "StorageManager.h"
+#include "StorageNavigationWidget.h"
 
 ScreenControllerFileSelection::ScreenControllerFileSelection(const QString& title,
     const QStringList& nameFilters, bool showStorages, QObject* parent, bool rememberLocation)
@@ -47,6 +48,20 @@ ScreenControllerFileSelection::Location& ScreenControllerFileSelection::lastLoca
     return location;
 }
 
+void ScreenControllerFileSelection::activate()
+{
+    AbstractCantoraScreenController::activate();
+    if (!m_restoredFolder)
+        return;
+    m_restoredFolder = false;
+    // Reopened where the last pick was made, the picker is as that folder was left when it was opened:
+    // the wheel on its first row. Walked in from the storage buttons instead, the wheel would pass the
+    // path bar first, and turns counted from the first row would each pick the row above.
+    StorageNavigationWidget* browser = m_view->navigation();
+    browser->focusShownFolder();
+    wheelNavigation()->select(browser);
+}
+
 void ScreenControllerFileSelection::onStorageSelected(const QString& name)
 {
     m_view->openStorage(name);
@@ -54,11 +69,13 @@ void ScreenControllerFileSelection::onStorageSelected(const QString& name)
 
 void ScreenControllerFileSelection::restoreLocation()
 {
+    m_restoredFolder = false;
     if (!m_rememberLocation)
         return;
     const Location& location = lastLocation();
     if (!location.storageName.isEmpty()) {
         m_view->openLocation(location.storageName, location.relativePath);
+        m_restoredFolder = !m_view->relativePath().isEmpty();
         return;
     }
     const StorageManager* storages = StorageManager::ConstInstance();

@@ -30,6 +30,8 @@ public:
 
     virtual Location& lastLocation();
 
+    void activate() override;
+
 public slots:
     virtual void onStorageSelected(const QString& name);
 
@@ -45,6 +47,8 @@ private:
 
     ScreenWidgetFileSelection* m_view;
     bool m_rememberLocation;
+    // A remembered folder below a storage's root was restored and the screen has not shown yet.
+    bool m_restoredFolder = false;
 };
 
 // The picker of a track's audio file: storages always shown, but only the internal storage may be

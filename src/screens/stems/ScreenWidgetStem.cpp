@@ -155,11 +155,11 @@ void ScreenWidgetStem::setInfoText(const QString& text)
 void ScreenWidgetStem::setProgression(float progression)
 {
     // In single precision, as the manager reports it: 0.42f gives 42 here, but 41 through a double.
-    float percent = progression * 100.0f;
-    if (!(percent >= 0.0f))
-        percent = 0.0f;
-    const int whole = qMin(100, int(percent));
-    m_labelProgression->setText(QString::number(whole) + QStringLiteral(" %"));
+    // Bounded while still a float: converting infinity, NaN or anything past an int's range is
+    // undefined. NaN fails the comparison and shows 0.
+    const float percent = progression * 100.0f;
+    const float bounded = percent >= 0.0f ? qMin(percent, 100.0f) : 0.0f;
+    m_labelProgression->setText(QString::number(int(bounded)) + QStringLiteral(" %"));
 }
 
 QList<InteractiveWidget*> ScreenWidgetStem::interactiveWidgets() const

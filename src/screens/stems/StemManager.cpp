@@ -345,7 +345,8 @@ void StemManager::onDockerRunFinished(int exitCode, QProcess::ExitStatus exitSta
     }
     const bool cancelled = m_ended;
     setState(Collecting);
-    const int collected = collectStems();
+    QStringList missing;
+    const int collected = collectStems(&missing);
     setState(Idle);
     if (cancelled)
         return;
@@ -358,6 +359,12 @@ void StemManager::onDockerRunFinished(int exitCode, QProcess::ExitStatus exitSta
         reportError(tr("No stem could be saved"));
         return;
     }
+    if (!missing.isEmpty()) {
+        // A folder short of some stems must not read as a finished separation.
+        dockerRm();
+        reportError(tr("Some stems could not be saved: %0").arg(missing.join(QStringLiteral(", "))));
+        return;
+    }
     emit stemmingFinished(m_sourcePath, m_destinationFolder);
     QTimer::singleShot(0, this, [this]() {
         showMessage(tr("Stemming of file %0 completed with success !\n stems has been saved in %1")
@@ -366,7 +373,7 @@ void StemManager::onDockerRunFinished(int exitCode, QProcess::ExitStatus exitSta
     dockerRm();
 }
 
-int StemManager::collectStems()
+int StemManager::collectStems(QStringList* missing)
 {
     QString destination = m_destinationFolder;
     // Any entry counts as taken: a plain file of that name would otherwise make the folder impossible.
@@ -387,18 +394,23 @@ int StemManager::collectStems()
     }
 
     const QDir output(sharedDataDir() + QStringLiteral("/out/") + s_modelName + QStringLiteral("/source"));
+    // System entries (pipes, broken links) are listed too: left out, they would go missing unseen.
     QStringList stems;
-    for (const QFileInfo& file : output.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden))
+    for (const QFileInfo& file :
+        output.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden))
         stems << file.absoluteFilePath();
     if (stems.isEmpty() || !QFileInfo(destination).isDir())
         return 0;
     QStringList failed;
     StorageUtils::Copy(stems, destination, false, &failed);
+    // A skipped link is no failure of the copy, yet its stem is not in the folder either.
     int collected = 0;
     for (const QString& stem : qAsConst(stems)) {
-        if (!failed.contains(stem)
-            && QFileInfo(destination + QLatin1Char('/') + QFileInfo(stem).fileName()).isFile())
+        const QString name = QFileInfo(stem).fileName();
+        if (!failed.contains(stem) && QFileInfo(destination + QLatin1Char('/') + name).isFile())
             ++collected;
+        else if (missing)
+            missing->append(name);
     }
     return collected;
 }

@@ -80,8 +80,9 @@ private:
     // `error` and, on the next turn of the event loop, the error message; the state is left alone.
     void reportError(const QString& message);
     void scheduleErrorMessage(const QString& message);
-    // The number of stem files that reached the destination folder.
-    int collectStems();
+    // The number of stem files that reached the destination folder; the names of those that did not
+    // (refused by the copy, or lost to a full or pulled stick) are appended to `missing`.
+    int collectStems(QStringList* missing);
 
     // A child process of this separation whose end goes to `onFinished`, then to its deletion.
     QProcess* newProcess(void (StemManager::*onFinished)(int, QProcess::ExitStatus));

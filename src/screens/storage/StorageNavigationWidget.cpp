@@ -266,6 +266,14 @@ void StorageNavigationWidget::goToLevel(int n)
     rebuildEntries();
 }
 
+void StorageNavigationWidget::focusShownFolder()
+{
+    m_focus = m_entries.isEmpty() ? m_pathButtons.size() - 1 : m_pathButtons.size();
+    clampFocus();
+    updateHighlight();
+    ensureFocusVisible();
+}
+
 void StorageNavigationWidget::clampFocus()
 {
     m_focus = qBound(0, m_focus, itemCount() - 1);
@@ -313,17 +321,14 @@ void StorageNavigationWidget::onElementClicked(
         if (type == StorageEntryWidget::Folder) {
             m_relativePath.append(name);
             rebuildEntries();
-            m_focus = m_entries.isEmpty() ? m_pathButtons.size() - 1 : m_pathButtons.size();
-            clampFocus();
-            updateHighlight();
-            ensureFocusVisible();
+            focusShownFolder();
         } else if (type == StorageEntryWidget::File) {
             if (m_checkable)
                 entry->setChecked(!entry->isChecked());
             else
                 emit fileSelected(entryPath(name));
         } else {
-            qWarning().noquote() << "Unhandled short press event on type" << type;
+            qWarning() << Q_FUNC_INFO << "Unhandled short press event on type" << type;
         }
         return;
     }

@@ -33,6 +33,9 @@ public:
     void setNameFilters(const QStringList& filters);
     void setCheckable(bool checkable);
     void refresh();
+    // The focus where opening the shown folder puts it: its first row, or its own path button when it
+    // lists nothing.
+    void focusShownFolder();
 
     QString storageName() const { return m_storageName; }
     QString relativePath() const { return m_relativePath.join(QLatin1Char('/')); }

@@ -10,14 +10,20 @@
 #include "AbstractScreenWidget.h"
 #include "CantoraScreenManager.h"
 #include "CantoraTranslateManager.h"
+#include "DialogControllerMessage.h"
+#include "DialogWidgetMessage.h"
+#include "EmbeddedButton.h"
 #include "LanguageResources.h"
 #include "LookTestSupport.h"
 #include "ProjectManager.h"
 #include "SettingsManager.h"
+#include "ThemeManager.h"
 #include "TranslateManager.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPainter>
+#include <QTest>
 #include <QVariantList>
 
 namespace CantoraTest {
@@ -76,6 +82,51 @@ public:
         setFixedHeight(height);
     }
 };
+
+// All a message dialog tells the user and its opener: the text, the button (a
+// `DialogWidgetMessage::Button`, told by the palette the factory gives it; -1 for any other), the
+// countdown left and the owner that takes it down with itself.
+struct MessageLook
+{
+    QString text;
+    int button = DialogWidgetMessage::None;
+    int seconds = 0;
+    const QObject* parent = nullptr;
+
+    bool operator==(const MessageLook& other) const
+    {
+        return text == other.text && button == other.button && seconds == other.seconds
+            && parent == other.parent;
+    }
+
+    static MessageLook of(const DialogControllerMessage* message)
+    {
+        MessageLook look { message->content()->messageLabel()->text(), DialogWidgetMessage::None,
+            message->remainingSeconds(), message->parent() };
+        if (const EmbeddedButton* button = message->content()->button()) {
+            const ThemeManager* themes = ThemeManager::ConstInstance();
+            const AbstractPalette* palette = button->palette();
+            look.button = palette == themes->palette(QStringLiteral("buttonGreen"))
+                ? DialogWidgetMessage::Validate
+                : palette == themes->palette(QStringLiteral("buttonRed")) ? DialogWidgetMessage::Cancel
+                                                                          : -1;
+        }
+        return look;
+    }
+};
+
+inline char* toString(const MessageLook& look)
+{
+    const QString parent = look.parent ? QStringLiteral("%1 %2")
+                                             .arg(QString::fromLatin1(look.parent->metaObject()->className()))
+                                             .arg(quintptr(look.parent), 0, 16)
+                                       : QStringLiteral("no parent");
+    return QTest::toString(QStringLiteral("\"%1\", button %2, %3 s, %4")
+                               .arg(look.text)
+                               .arg(look.button)
+                               .arg(look.seconds)
+                               .arg(parent));
+}
 
 class DialogTestSupport
 {

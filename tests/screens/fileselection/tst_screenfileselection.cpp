@@ -1,7 +1,9 @@
+#include "ButtonControllerObject.h"
 #include "DialogControllerMessage.h"
 #include "DialogTestSupport.h"
 #include "DialogWidgetMessage.h"
 #include "EmbeddedButton.h"
+#include "EventType.h"
 #include "Persistence.h"
 #include "ScreenControllerFileSelection.h"
 #include "ScreenManager.h"
@@ -55,6 +57,28 @@ QStringList buttonTexts(const QList<EmbeddedButton*>& buttons)
 StorageEntryWidget* row(StorageNavigationWidget* widget, const QString& name)
 {
     return Storages::row(widget, name);
+}
+
+void pressValid(AbstractCantoraScreenController* screen)
+{
+    screen->onEvent({ int(EventType::ButtonValid), int(ButtonControllerObject::ShortPress) });
+}
+
+void turnDown(AbstractCantoraScreenController* screen)
+{
+    screen->onEvent({ int(EventType::Wheel), -1 });
+}
+
+// The browser's highlighted item: a path button's text or a row's name; empty when none is.
+QString highlighted(const StorageNavigationWidget* browser)
+{
+    for (EmbeddedButton* button : browser->pathButtons())
+        if (button->state() != WidgetContainer::Normal)
+            return QStringLiteral("path ") + button->text();
+    for (StorageEntryWidget* entry : browser->entries())
+        if (entry->state() != WidgetContainer::Normal)
+            return entry->text();
+    return QString();
 }
 
 } // namespace
@@ -278,6 +302,61 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
         QVERIFY(dialog);
+    }
+
+    // The track picker driven by the wheel and the valid button only. A folder opened with valid puts
+    // the wheel on its first row; reopened at that folder, the picker starts there too, so the turns
+    // that picked a file in it pick the same file again. Remembered at the root, it starts as new.
+    void wheelAfterReopening_data()
+    {
+        QTest::addColumn<bool>("intoFolder");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("remembered folder: on its first row") << true << "old"
+                                                             << "/music/take.wav";
+        QTest::newRow("remembered root: nothing selected") << false << QString() << QString();
+    }
+
+    void wheelAfterReopening()
+    {
+        QFETCH(bool, intoFolder);
+        QFETCH(QString, start);
+        QFETCH(QString, picked);
+        touchFile(home() + QStringLiteral("/root.wav"));
+        auto* first
+            = push(new ScreenControllerProjectAudioFileSelection(QString(), { "*.wav" }, m_root, true));
+        StorageNavigationWidget* browser = first->view()->navigation();
+        QSignalSpy firstPick(first, &ScreenControllerFileSelection::fileSelected);
+        pressValid(first); // the "local" button selected
+        pressValid(first); // and pressed
+        turnDown(first);
+        turnDown(first);
+        QCOMPARE(highlighted(browser), QStringLiteral("music"));
+        if (intoFolder) {
+            pressValid(first);
+            QCOMPARE(highlighted(browser), QStringLiteral("old"));
+        }
+        turnDown(first);
+        pressValid(first);
+        QCOMPARE(firstPick.count(), 1);
+        QCOMPARE(firstPick.first().first().toString(),
+            home() + (intoFolder ? QStringLiteral("/music/take.wav") : QStringLiteral("/root.wav")));
+        QFile::remove(home() + QStringLiteral("/root.wav"));
+
+        auto* again
+            = push(new ScreenControllerProjectAudioFileSelection(QString(), { "*.wav" }, m_root, true));
+        StorageNavigationWidget* reopened = again->view()->navigation();
+        QCOMPARE(again->view()->relativePath(), intoFolder ? QStringLiteral("music") : QString());
+        QCOMPARE(highlighted(reopened), start);
+        QCOMPARE(again->wheelNavigation()->selectedWidget(),
+            start.isEmpty() ? nullptr : static_cast<InteractiveWidget*>(reopened));
+        if (start.isEmpty())
+            return;
+        QSignalSpy secondPick(again, &ScreenControllerFileSelection::fileSelected);
+        turnDown(again);
+        pressValid(again);
+        QCOMPARE(secondPick.count(), 1);
+        QCOMPARE(secondPick.first().first().toString(), home() + picked);
     }
 };
 

@@ -125,18 +125,32 @@ inline QStringList entries(const QString& folder)
 }
 
 // The messages on the screen stack, top last; each is closed once read.
-inline QStringList takeMessages()
+inline QList<MessageLook> takeMessageLooks()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    QStringList texts;
+    QList<MessageLook> looks;
     while (auto* dialog
         = qobject_cast<DialogControllerMessage*>(ScreenManager::Instance()->currentController())) {
-        texts.prepend(dialog->content()->messageLabel()->text());
+        looks.prepend(MessageLook::of(dialog));
         ScreenManager::Instance()->removeController(dialog);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return looks;
+}
+
+inline QStringList takeMessages()
+{
+    QStringList texts;
+    for (const MessageLook& look : takeMessageLooks())
+        texts << look.text;
     return texts;
+}
+
+// A message of the stem manager or the track mixer: the valid button, no countdown, no owner.
+inline MessageLook resultMessage(const QString& text)
+{
+    return { text, DialogWidgetMessage::Validate, 0, nullptr };
 }
 
 // The application's managers up to the stem manager, without a catalogue (the source texts show), and

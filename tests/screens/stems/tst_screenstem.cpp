@@ -25,6 +25,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 
+#include <limits>
+
 using namespace CantoraTest;
 using namespace CantoraTest::StemTest;
 
@@ -87,19 +89,24 @@ private slots:
     {
         QTest::addColumn<float>("progression");
         QTest::addColumn<QString>("shown");
+        // Through a double the same value would show 41.
         QTest::newRow("0.42 in single precision") << 0.42f << "42 %";
         QTest::newRow("truncated, never rounded up") << 0.999f << "99 %";
         QTest::newRow("whole") << 1.0f << "100 %";
         QTest::newRow("above 1") << 1.5f << "100 %";
         QTest::newRow("below 0") << -0.1f << "0 %";
+        // Past the range of an int once in percent: bounded before any conversion.
+        QTest::newRow("1e12") << 1e12f << "100 %";
+        QTest::newRow("-1e12") << -1e12f << "0 %";
+        QTest::newRow("infinity") << std::numeric_limits<float>::infinity() << "100 %";
+        QTest::newRow("minus infinity") << -std::numeric_limits<float>::infinity() << "0 %";
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN() << "0 %";
     }
 
     void setProgression()
     {
         QFETCH(float, progression);
         QFETCH(QString, shown);
-        // The row that matters: through a double the same value shows 41.
-        QCOMPARE(int(double(0.42f) * 100.0), 41);
         ScreenWidgetStem view;
         view.setProgression(progression);
         QCOMPARE(view.progressionLabel()->text(), shown);
@@ -129,22 +136,27 @@ private slots:
         UiPictures::grabAndSave(ScreenManager::Instance(), "ScreenWidgetStem-files");
     }
 
+    // The file choice: the question, its answer, then the screen's own message (the cancel button, no
+    // countdown, owned by the screen) or nothing at all.
     void choice_data()
     {
+        const QString question
+            = "Would you like to start audio stem separation on the file %1 ?Please note that this process "
+              "may take a long time. The quality and duration of the processing depend heavily of the size "
+              "and quality of the source file.";
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<int>("option");
         QTest::addColumn<QString>("message");
         QTest::newRow("a text file is confirmed, then refused")
-            << "notes.txt" << true
-            << "Would you like to start audio stem separation on the file notes.txt ?Please note that this "
-               "process "
-               "may take a long time. The quality and duration of the processing depend heavily of the size "
-               "and "
-               "quality of the source file."
+            << "notes.txt" << true << question.arg("notes.txt") << int(DialogWidgetConfirmation::Validate)
             << "Fail to start separating process";
         QTest::newRow("a file gone since it was listed")
-            << "gone.wav" << false << QString() << "This file does not exist";
+            << "gone.wav" << false << QString() << -1 << "This file does not exist";
+        QTest::newRow("a song, the question answered with cancel: nothing starts")
+            << "take.wav" << true << question.arg("take.wav") << int(DialogWidgetConfirmation::Cancel)
+            << QString();
     }
 
     void choice()
@@ -152,21 +164,34 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, exists);
         QFETCH(QString, confirmation);
+        QFETCH(int, option);
         QFETCH(QString, message);
         const QString path = TestRoot::freshFolder("choice") + "/" + name;
-        if (exists) {
+        if (name.endsWith(".wav") && exists)
+            makeWav(path, 48000);
+        else if (exists) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("words");
         }
+        writeControl("wav", 48000, { "hang=1" });
         QPointer<ScreenControllerStem> screen = open();
+        QSignalSpy states(StemManager::ConstInstance(), &StemManager::stateChanged);
         emit screen->view()->fileSelected(path);
         if (!confirmation.isEmpty())
-            QCOMPARE(answer(DialogWidgetConfirmation::Validate), confirmation);
-        auto* dialog = qobject_cast<DialogControllerMessage*>(ScreenManager::Instance()->currentController());
-        QVERIFY(dialog);
-        QCOMPARE(dialog->content()->messageLabel()->text(), message);
+            QCOMPARE(answer(DialogWidgetConfirmation::Option(option)), confirmation);
+        // A separation would start on the next turn of the event loop.
+        QCoreApplication::processEvents();
+        const QList<MessageLook> shown = takeMessageLooks();
+        if (message.isEmpty())
+            QCOMPARE(shown, QList<MessageLook>());
+        else
+            QCOMPARE(
+                shown, (QList<MessageLook> { { message, DialogWidgetMessage::Cancel, 0, screen.data() } }));
+        QCOMPARE(ScreenManager::Instance()->currentController(), screen.data());
         QVERIFY(!StemManager::ConstInstance()->isBusy());
+        QCOMPARE(states.count(), 0);
+        QCOMPARE(screen->view()->currentPage(), 0);
     }
 
     void cancelAsksFirst_data()

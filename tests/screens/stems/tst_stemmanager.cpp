@@ -1,6 +1,6 @@
 // The stem separation with the container tool's stand-in: the states and signals of a run, its ends
-// (success, failure, no stems, no tool, cancel), late process ends, the stems folder's name, progress
-// read from the tool's standard error, hostile song names and a pulled stick. Texts are the source
+// (success, failure, no stems or only some, no tool, cancel), late process ends, the stems folder's name,
+// progress read from the tool's standard error, hostile song names and a pulled stick. Texts are the source
 // texts: no catalogue is installed except in the catalogue's own case.
 
 #include "CantoraScreenManager.h"
@@ -101,6 +101,13 @@ private slots:
         QTest::newRow("exit 0 without a stem: no success")
             << true << false << QStringList { "stems=0" } << all << "No stem could be saved" << false
             << QStringList { "rm", "run", "rm" } << 0;
+        QTest::newRow("exit 0, a stem the copy refuses: named, no success")
+            << true << false << QStringList { "pipe=bass" } << all
+            << "Some stems could not be saved: bass.wav" << false << QStringList { "rm", "run", "rm" } << 5;
+        QTest::newRow("exit 0, a stem left a link, which no copy follows: named too")
+            << true << false << QStringList { "pipe=bass", "link=piano" } << all
+            << "Some stems could not be saved: bass.wav, piano.wav" << false
+            << QStringList { "rm", "run", "rm" } << 4;
         QTest::newRow("no container tool: reported, never stuck in Preparing")
             << false << false << QStringList() << States { StemManager::Preparing, StemManager::Idle }
             << "Fail to start the container tool" << false << QStringList() << -1;
@@ -154,15 +161,16 @@ private slots:
         if (stems >= 0)
             QCOMPARE(entries(folder + "/take_STEMS").size(), stems);
 
-        const QStringList messages = takeMessages();
+        const QList<MessageLook> messages = takeMessageLooks();
         QCOMPARE(messages.size(), 1);
         if (finished)
             QCOMPARE(messages.at(0),
-                QString("Stemming of file %1 completed with success !\n stems has been saved in %2")
-                    .arg(song, folder + "/take_STEMS"));
+                resultMessage(
+                    QString("Stemming of file %1 completed with success !\n stems has been saved in %2")
+                        .arg(song, folder + "/take_STEMS")));
         else
-            QCOMPARE(
-                messages.at(0), QString("An error occur during stemming of file %1\n%2").arg(song, error));
+            QCOMPARE(messages.at(0),
+                resultMessage(QString("An error occur during stemming of file %1\n%2").arg(song, error)));
     }
 
     void runArguments()

@@ -40,6 +40,7 @@ const Text s_texts[] = {
     { "StemManager", "Fail to start the container tool" },
     { "StemManager", "Separation failed (exit code %0)" },
     { "StemManager", "No stem could be saved" },
+    { "StemManager", "Some stems could not be saved: %0" },
     { "StemManager", "Stemming of file %0 completed with success !\n stems has been saved in %1" },
     { "StemManager", "An error occur during stemming of file %0\n%1" },
     { "ScreenWidgetTrackMixer", "Mix files" },

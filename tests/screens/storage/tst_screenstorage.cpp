@@ -7,6 +7,7 @@
 #include "EmbeddedButton.h"
 #include "EmbeddedCheckbox.h"
 #include "EventType.h"
+#include "PauseGate.h"
 #include "Persistence.h"
 #include "ScreenControllerStorage.h"
 #include "ScreenControllerTextEdit.h"
@@ -20,7 +21,6 @@
 #include "TestMain.h"
 #include "TestRoot.h"
 #include "UiPictures.h"
-#include "PauseGate.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -78,6 +78,12 @@ QStringList names(const QString& folder)
 template <typename T> T* top()
 {
     return qobject_cast<T*>(ScreenManager::Instance()->currentController());
+}
+
+// A copy cut short: the cancel button, no countdown, gone with the screen.
+CantoraTest::MessageLook copyFailure(const ScreenControllerStorage* storage)
+{
+    return { QStringLiteral("Some files could not be copied."), DialogWidgetMessage::Cancel, 0, storage };
 }
 
 } // namespace
@@ -280,11 +286,8 @@ private slots:
             && message->content()->messageLabel()->text() == QLatin1String("Some files could not be copied.");
         QCOMPARE(failureShown,
             scenario == QLatin1String("same folder") || scenario == QLatin1String("into itself"));
-        if (message) {
-            QCOMPARE(message->remainingSeconds(), 0);
-            QCOMPARE(message->content()->button()->palette(),
-                ThemeManager::ConstInstance()->palette(QStringLiteral("buttonRed")));
-        }
+        if (message)
+            QCOMPARE(CantoraTest::MessageLook::of(message), copyFailure(storage));
 
         if (scenario == QLatin1String("no clash") || scenario == QLatin1String("clash validate")) {
             QCOMPARE(checksum(stick() + QStringLiteral("/song.wav")), songSum);
@@ -333,8 +336,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(stick()));
         auto* message = top<DialogControllerMessage>();
         QVERIFY(message);
-        QCOMPARE(
-            message->content()->messageLabel()->text(), QStringLiteral("Some files could not be copied."));
+        QCOMPARE(CantoraTest::MessageLook::of(message), copyFailure(storage));
         QCOMPARE(storage->view()->pane(1)->storageName(), QStringLiteral("local"));
         QCOMPARE(checksum(home() + QStringLiteral("/song.wav")), songSum);
         QCOMPARE(names(home()), QStringList({ "folder", "song.wav" }));

@@ -121,26 +121,42 @@ private slots:
         QVERIFY(row.isChecked());
     }
 
+    // The icon after each call. The drawing is blanked before every call, so one that keeps the type
+    // (which must change nothing) leaves it blank, and one that changes it shows the new type's icon.
     void typeChoosesTheIcon_data()
     {
+        const QString file = QStringLiteral(":/icons/file-icon.svg");
+        const QString folder = QStringLiteral(":/icons/folder-icon.svg");
         QTest::addColumn<QList<int>>("types");
-        QTest::addColumn<QString>("icon");
-        QTest::newRow("new row") << QList<int>() << QStringLiteral(":/icons/file-icon.svg");
-        QTest::newRow("folder") << QList<int> { 1 } << QStringLiteral(":/icons/folder-icon.svg");
-        QTest::newRow("folder twice") << QList<int> { 1, 1 } << QStringLiteral(":/icons/folder-icon.svg");
-        QTest::newRow("any other value") << QList<int> { 7 } << QStringLiteral(":/icons/folder-icon.svg");
-        QTest::newRow("back to a file") << QList<int> { 1, 0 } << QStringLiteral(":/icons/file-icon.svg");
+        QTest::addColumn<QStringList>("icons");
+        QTest::newRow("new row") << QList<int>() << QStringList();
+        QTest::newRow("folder") << QList<int> { 1 } << QStringList { folder };
+        QTest::newRow("folder twice: the second changes nothing")
+            << QList<int> { 1, 1 } << QStringList { folder, QString() };
+        QTest::newRow("a file on a new row changes nothing") << QList<int> { 0 } << QStringList { QString() };
+        QTest::newRow("any other value") << QList<int> { 7 } << QStringList { folder };
+        QTest::newRow("one folder value to another") << QList<int> { 1, 7 } << QStringList { folder, folder };
+        QTest::newRow("back to a file") << QList<int> { 1, 0 } << QStringList { folder, file };
     }
 
     void typeChoosesTheIcon()
     {
         QFETCH(QList<int>, types);
-        QFETCH(QString, icon);
+        QFETCH(QStringList, icons);
         StorageEntryWidget row;
-        for (int type : types)
+        QCOMPARE(row.typeIcon()->iconPath(), QStringLiteral(":/icons/file-icon.svg"));
+        QStringList shown;
+        for (int type : types) {
+            row.typeIcon()->setIcon(QString());
             row.setType(type);
-        QCOMPARE(row.typeIcon()->iconPath(), icon);
-        QVERIFY(QFile(icon).open(QIODevice::ReadOnly));
+            QCOMPARE(row.type(), type);
+            shown << row.typeIcon()->iconPath();
+        }
+        QCOMPARE(shown, icons);
+        for (const QString& icon : icons) {
+            if (!icon.isEmpty())
+                QVERIFY(QFile(icon).open(QIODevice::ReadOnly));
+        }
     }
 
     void newIconsAreCompiledIn()

@@ -64,6 +64,31 @@ StorageEntryWidget* row(const StorageNavigationWidget& widget, const QString& na
     return nullptr;
 }
 
+// `first`, then thirty files f00.wav to f29.wav: more rows than a 600 x 300 browser shows.
+QStringList longTree(const QStringList& first = {})
+{
+    QStringList tree = first;
+    for (int i = 0; i < 30; ++i)
+        tree.append(QStringLiteral("f%1.wav").arg(i, 2, 10, QLatin1Char('0')));
+    return tree;
+}
+
+// A browser of `root` filling a shown 600 x 300 window, once its list scrolls; null if it never does.
+StorageNavigationWidget* showInWindow(QWidget& window, const QString& root, bool checkable)
+{
+    auto* widget
+        = new StorageNavigationWidget(QDir(root), QStringLiteral("local"), {}, true, checkable, &window);
+    window.resize(600, 300);
+    widget->resize(600, 300);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
+    // The layout settles at the next turns of the event loop.
+    const bool scrolls
+        = QTest::qWaitFor([widget] { return widget->scrollArea()->verticalScrollBar()->maximum() > 0; });
+    return scrolls ? widget : nullptr;
+}
+
 } // namespace
 
 class TestStorageNavigationWidget : public QObject
@@ -255,6 +280,48 @@ private slots:
         QCOMPARE(widget.focusIndex(), 3);
     }
 
+    // The wheel walks a list longer than the view: the focused row is always inside the view, down
+    // past the bottom, back up past the top, and when the wheel comes in from below.
+    void wheelKeepsTheFocusInView()
+    {
+        const QString root = freshRoot();
+        makeTree(root, longTree());
+        QWidget window;
+        StorageNavigationWidget* widget = showInWindow(window, root, false);
+        QVERIFY(widget);
+        QScrollBar* bar = widget->scrollArea()->verticalScrollBar();
+
+        const QWidget* viewport = widget->scrollArea()->viewport();
+        // Empty when the focused row lies wholly in the view (or the focus is on a path button).
+        const auto outOfView = [widget, viewport]() {
+            const int index = widget->focusIndex() - widget->pathButtons().size();
+            if (index < 0)
+                return QString();
+            const StorageEntryWidget* entry = widget->entries().at(index);
+            const QRect shown(entry->mapTo(viewport, QPoint(0, 0)), entry->size());
+            return viewport->rect().contains(shown) ? QString()
+                                                    : QStringLiteral("%1 at %2..%3, the view 0..%4")
+                                                          .arg(entry->text())
+                                                          .arg(shown.top())
+                                                          .arg(shown.bottom())
+                                                          .arg(viewport->height() - 1);
+        };
+
+        widget->select(NavigationEvent::Next);
+        while (widget->handleEvent(NavigationEvent::Next))
+            QVERIFY2(outOfView().isEmpty(), qPrintable(outOfView()));
+        QCOMPARE(widget->entries().at(widget->focusIndex() - 1)->text(), QStringLiteral("f29.wav"));
+        QVERIFY(bar->value() > 0);
+        while (widget->handleEvent(NavigationEvent::Previous))
+            QVERIFY2(outOfView().isEmpty(), qPrintable(outOfView()));
+        QCOMPARE(widget->focusIndex(), 0);
+
+        widget->unselect(NavigationEvent::None);
+        widget->select(NavigationEvent::Previous);
+        QCOMPARE(widget->focusIndex(), 30);
+        QVERIFY2(outOfView().isEmpty(), qPrintable(outOfView()));
+    }
+
     void pressesByMode()
     {
         const QString root = freshRoot();
@@ -281,9 +348,11 @@ private slots:
         QCOMPARE(rowNames(widget), QStringList { "b.wav" });
         QCOMPARE(selected.count(), 0);
 
-        // A row whose type is neither: a warning, nothing else.
+        // A row whose type is neither: a warning, nothing else. The whole line, signature first.
         row(widget, QStringLiteral("b.wav"))->setType(5);
-        QTest::ignoreMessage(QtWarningMsg, "Unhandled short press event on type 5");
+        QTest::ignoreMessage(QtWarningMsg,
+            "void StorageNavigationWidget::onElementClicked(StorageEntryWidget*, "
+            "ButtonControllerObject::ButtonEvent) Unhandled short press event on type 5");
         widget.onElementClicked(row(widget, QStringLiteral("b.wav")), ButtonControllerObject::ShortPress);
         QCOMPARE(rowNames(widget), QStringList { "b.wav" });
     }
@@ -357,22 +426,13 @@ private slots:
         QFETCH(QString, startRow);
         QFETCH(QString, expected);
         const QString root = freshRoot();
-        QStringList tree { "folder/" };
-        for (int i = 0; i < 30; ++i)
-            tree.append(QStringLiteral("f%1.wav").arg(i, 2, 10, QLatin1Char('0')));
-        makeTree(root, tree);
+        makeTree(root, longTree({ "folder/" }));
         makeTree(root + QStringLiteral("/folder"), { "inner.wav" });
 
         QWidget window;
-        auto* widget
-            = new StorageNavigationWidget(QDir(root), QStringLiteral("local"), {}, true, checkable, &window);
-        window.resize(600, 300);
-        widget->resize(600, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        StorageNavigationWidget* widget = showInWindow(window, root, checkable);
+        QVERIFY(widget);
         QScrollBar* bar = widget->scrollArea()->verticalScrollBar();
-        // The layout settles at the next turns of the event loop.
-        QTRY_VERIFY(bar->maximum() > 0);
 
         QSignalSpy selected(widget, &StorageNavigationWidget::fileSelected);
         QSignalSpy held(widget, &StorageNavigationWidget::longPress);

@@ -140,7 +140,8 @@ private slots:
         viewOf(screen)->playButton()->click();
         QVERIFY(screen->isMixing());
         QVERIFY(waitMixEnd(screen));
-        QCOMPARE(takeMessages(), QStringList { "Track mixed successfully:\n" + out + '/' + expected });
+        QCOMPARE(takeMessageLooks(),
+            QList<MessageLook> { resultMessage("Track mixed successfully:\n" + out + '/' + expected) });
         QVERIFY(QFileInfo(out + '/' + expected).isFile());
         QCOMPARE(entries(root() + "/songs"), QStringList({ "a.wav", "b.wav" }));
     }
@@ -192,7 +193,8 @@ private slots:
             screen->onFileRemoved(files.at(1));
         }
         QVERIFY(!screen->isMixing());
-        QCOMPARE(takeMessages(), message.isEmpty() ? QStringList() : QStringList { message });
+        QCOMPARE(takeMessageLooks(),
+            message.isEmpty() ? QList<MessageLook>() : QList<MessageLook> { resultMessage(message) });
         QCOMPARE(log.count(QtWarningMsg), message.isEmpty() ? 1 : 0);
         QCOMPARE(screen->files(), before);
         QCOMPARE(viewOf(screen)->selectedList()->labelCount(), before.size());
@@ -238,7 +240,8 @@ private slots:
             = qobject_cast<DialogControllerLoading*>(ScreenManager::Instance()->currentController());
         QVERIFY(loading);
         QVERIFY(waitMixEnd(screen));
-        QCOMPARE(takeMessages(), QStringList { "Track mixed successfully:\n" + root() + "/MIX.wav" });
+        QCOMPARE(takeMessageLooks(),
+            QList<MessageLook> { resultMessage("Track mixed successfully:\n" + root() + "/MIX.wav") });
 
         SF_INFO info {};
         const QVector<float> frames = AudioTestTools::readWav(root() + "/MIX.wav", &info);
@@ -254,7 +257,8 @@ private slots:
         viewOf(screen)->playButton()->click();
         QVERIFY(screen->isMixing());
         QVERIFY(waitMixEnd(screen));
-        QCOMPARE(takeMessages(), QStringList { "Track mixed successfully:\n" + root() + "/MIX_1.wav" });
+        QCOMPARE(takeMessageLooks(),
+            QList<MessageLook> { resultMessage("Track mixed successfully:\n" + root() + "/MIX_1.wav") });
         QVERIFY(QFileInfo(root() + "/MIX_1.wav").isFile());
         QCOMPARE(ScreenManager::Instance()->currentController(), screen);
     }
@@ -267,10 +271,11 @@ private slots:
         ScreenControllerTrackMixer* screen = openWith({ a, b });
         viewOf(screen)->playButton()->click();
         QVERIFY(waitMixEnd(screen));
-        const QStringList messages = takeMessages();
+        const QList<MessageLook> messages = takeMessageLooks();
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().startsWith("Fail to mix tracks:\nSample rate mismatch for file: "),
-            qPrintable(messages.first()));
+        QVERIFY2(messages.first().text.startsWith("Fail to mix tracks:\nSample rate mismatch for file: "),
+            qPrintable(messages.first().text));
+        QCOMPARE(messages.first(), resultMessage(messages.first().text));
         QCOMPARE(entries(root()), QStringList({ "a.wav", "b.wav" }));
         QCOMPARE(screen->files(), QStringList({ a, b }));
     }
@@ -286,12 +291,14 @@ private slots:
         viewOf(screen)->playButton()->click();
         QVERIFY(QTest::qWaitFor([] { return PauseGate::Waiting() >= 1; }, 20000));
         screen->onEvent({ int(EventType::MenuClicked) });
-        QCOMPARE(takeMessages(), QStringList { "A track mix is currently running." });
+        QCOMPARE(
+            takeMessageLooks(), QList<MessageLook> { resultMessage("A track mix is currently running.") });
         viewOf(screen)->playButton()->click();
         QVERIFY(qobject_cast<DialogControllerLoading*>(ScreenManager::Instance()->currentController()));
         PauseGate::Open();
         QVERIFY(waitMixEnd(screen));
-        QCOMPARE(takeMessages(), QStringList { "Track mixed successfully:\n" + root() + "/MIX.wav" });
+        QCOMPARE(takeMessageLooks(),
+            QList<MessageLook> { resultMessage("Track mixed successfully:\n" + root() + "/MIX.wav") });
         QVERIFY(!QFileInfo::exists(root() + "/MIX_1.wav"));
         screen->onEvent({ int(EventType::MenuClicked) });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
