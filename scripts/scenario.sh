@@ -168,7 +168,7 @@ start() {
   fi
   # Only what an earlier run of the driver left here; a root given with --root is kept as it is.
   (cd "$state" && rm -rf alsa jack root-dir app.log app.pid app.status played.raw capture.raw display root \
-    xvfb.log xvfb.pid jack.log mark)
+    xvfb.log xvfb.pid jack.log mark display.new)
   mkdir -p "$state/alsa"
   [ -n "$root" ] || root="$state/root-dir"
   mkdir -p "$root"
@@ -176,15 +176,22 @@ start() {
   echo "$root" >"$state/root"
   watch_owner
 
-  # A display number nobody holds.
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$(( n + 1 )); done
+  # The server picks a free display number itself and writes it once it listens: two runs that start
+  # at the same moment would otherwise both see the same number free and one would take the other's.
   # -noreset: a restart closes the last client for a moment, which would reset the server under it.
-  setsid Xvfb ":$n" -screen 0 1280x540x24 -nolisten tcp -noreset >"$state/xvfb.log" 2>&1 </dev/null &
+  : >"$state/display.new"
+  setsid Xvfb -displayfd 3 -screen 0 1280x540x24 -nolisten tcp -noreset 3>"$state/display.new" \
+    >"$state/xvfb.log" 2>&1 </dev/null &
   echo $! >"$state/xvfb.pid"
+  local n=""
+  for _ in $(seq 200); do
+    n=$(tr -dc 0-9 <"$state/display.new")
+    [ -n "$n" ] && break
+    alive xvfb || break
+    sleep 0.05
+  done
+  [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb did not start: $(cat "$state/xvfb.log")"
   echo ":$n" >"$state/display"
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-  [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb did not start: $(cat "$state/xvfb.log")"
 
   # Named after the run's state folder, not the process: a server that died unstopped is then replaced
   # by the next run of the same scenario instead of holding one of JACK's few server entries for good.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QVector>
 
 #include <alsa/asoundlib.h>
@@ -56,7 +57,9 @@ bool AudioTestEnvironment::serverRunning(QString* error)
     wait.start(QStringLiteral("jack_wait"), { QStringLiteral("-c") });
     const bool done = wait.waitForFinished(10000);
     const QString out = QString::fromLocal8Bit(wait.readAll());
-    if (!done || !out.contains(QLatin1String("running"))) {
+    // It says "running" or "not running" and exits with 0 either way.
+    static const QRegularExpression running(QStringLiteral("^running$"), QRegularExpression::MultilineOption);
+    if (!done || !out.contains(running)) {
         if (done == false)
             wait.kill();
         if (error)

@@ -72,7 +72,8 @@ start)
     echo $pid >"$state/jackd.pid"
     for _ in $(seq 100); do
       kill -0 $pid 2>/dev/null || return 1
-      timeout 5 jack_wait -c >/dev/null 2>&1 && kill -0 $pid 2>/dev/null && return 0
+      # jack_wait exits with 0 either way; only its word tells whether the server takes clients.
+      [ "$(timeout 5 jack_wait -c 2>/dev/null)" = running ] && kill -0 $pid 2>/dev/null && return 0
       sleep 0.1
     done
     return 2

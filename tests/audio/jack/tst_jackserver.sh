@@ -31,7 +31,15 @@ exec sleep 600
 SH
 cat >"$work/bin/jack_wait" <<'SH'
 #!/usr/bin/env bash
-[ -f "$FAKE/running" ] && kill -0 "$(cat "$FAKE/running")" 2>/dev/null
+# As the real one: the answer is in the word, the exit code is 0 either way. The first $FAKE_LATE
+# checks of a running server find it still setting up.
+n=$(cat "$FAKE/checks" 2>/dev/null || echo 0)
+echo $(( n + 1 )) >"$FAKE/checks"
+if [ -f "$FAKE/running" ] && kill -0 "$(cat "$FAKE/running")" 2>/dev/null && [ "$n" -ge "${FAKE_LATE:-0}" ]; then
+  echo running
+else
+  echo "not running"
+fi
 SH
 # Another run's server alive, as far as the script can tell: it then leaves JACK's shared files alone.
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/pgrep"
@@ -40,7 +48,7 @@ export PATH="$work/bin:$PATH"
 
 # Polls (10 s) until the process is gone.
 gone() { for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done; return 1; }
-fresh() { rm -f "$FAKE/calls" "$FAKE/running"; }
+fresh() { rm -f "$FAKE/calls" "$FAKE/running" "$FAKE/checks"; }
 
 # 1. Full twice, then a place: the start says why it waited, before the server runs.
 fresh
@@ -80,4 +88,10 @@ rm -f "$FAKE/running"
 out=$(bash "$script" start "$work/d" fake_d 2>&1) || fail "second start: $out"
 gone "$left" || fail "the earlier server is still running"
 bash "$script" stop "$work/d" >/dev/null
+# 5. A server that takes a while to set up is said to run only once it answers.
+fresh
+FAKE_LATE=5 bash "$script" start "$work/e" fake_e >/dev/null 2>&1 || fail "start of a slow server"
+[ "$(cat "$FAKE/checks")" -gt 5 ] || fail "said to run after $(cat "$FAKE/checks") checks, before it answered"
+bash "$script" stop "$work/e" >/dev/null
+
 echo "tst_jackserver: passed"
