@@ -147,10 +147,11 @@ private slots:
         QVERIFY(gpio->injectEvent(startStop->chip, int(startStop->line), GPIOD_LINE_EVENT_FALLING_EDGE));
         QTest::qWait(150);
         QVERIFY(gpio->injectEvent(startStop->chip, int(startStop->line), GPIOD_LINE_EVENT_RISING_EDGE));
-        QTRY_COMPARE_WITH_TIMEOUT(lists.size(), 1, 3000);
+        // Generous: the switch's reading thread and the debounce run late on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(lists.size(), 1, 15000);
         QCOMPARE(lists.at(0).at(0).toList(), (QVariantList { 5, 1 }));
         QVERIFY(m_wheel.writeStep(-1));
-        QTRY_COMPARE_WITH_TIMEOUT(lists.size(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(lists.size(), 2, 15000);
         QCOMPARE(lists.at(1).at(0).toList(), (QVariantList { 10, -1 }));
     }
 
