@@ -39,6 +39,13 @@ inline QString toolFile(const QString& name)
     return QFileInfo(toolPath()).absolutePath() + QLatin1Char('/') + name;
 }
 
+// Once the stand-in's hanging run has recorded itself: a cancel before that finds nothing to end
+// (as the real tool finds no container yet), and the run would outlast the test.
+inline bool waitForHangingRun()
+{
+    return QTest::qWaitFor([]() { return QFileInfo::exists(toolFile(QStringLiteral("docker.run.pid"))); }, 20000);
+}
+
 inline QString exchangeDir()
 {
     return Persistence::ConstInstance()->tmpFilePath(QStringLiteral("stem/demucs"));

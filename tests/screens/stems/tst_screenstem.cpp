@@ -212,6 +212,7 @@ private slots:
         QPointer<ScreenControllerStem> screen = open();
         QVERIFY(StemManager::Instance()->separate(song));
         QTRY_COMPARE_WITH_TIMEOUT(StemManager::ConstInstance()->state(), StemManager::Separating, 20000);
+        QVERIFY(waitForHangingRun());
         QCOMPARE(screen->view()->currentPage(), 1);
         QTest::mouseClick(screen->view()->cancelButton(), Qt::LeftButton);
         QCOMPARE(
@@ -280,6 +281,7 @@ private slots:
         if (separating) {
             QVERIFY(StemManager::Instance()->separate(song));
             QTRY_COMPARE_WITH_TIMEOUT(StemManager::ConstInstance()->state(), StemManager::Separating, 20000);
+            QVERIFY(waitForHangingRun());
         }
         QPointer<ScreenControllerStem> screen = open();
         static_cast<CantoraScreenManager*>(ScreenManager::Instance())
