@@ -1,8 +1,8 @@
 #include "SimulatorHooks.h"
 
+#include "AbstractHardwareButton.h"
 #include "AbstractTrack.h"
 #include "AudioManager.h"
-#include "AbstractHardwareButton.h"
 #include "EventManager.h"
 #include "HardwareObjectManager.h"
 #include "SimulatorPlatform.h"
@@ -171,20 +171,20 @@ bool SimulatorHooks::hold(const QString& name, const QString& milliseconds)
     if (button) {
         held.pressed = connect(button, &AbstractHardwareButton::pressed, this,
             [this, name]() { m_holds[name].sincePress.start(); });
-        held.released = connect(button, &AbstractHardwareButton::released, this, [this, name]() {
-            const qint64 ms = m_holds.value(name).sincePress.elapsed();
-            finishHold(name);
-            qInfo().noquote() << "Simulator released" << name << "after" << ms << "ms";
-        });
+        held.released = connect(
+            button, &AbstractHardwareButton::released, this, [this, name]() { reportRelease(name); });
     } else {
-        connect(held.timer, &QTimer::timeout, this, [this, name]() {
-            const qint64 ms = m_holds.value(name).sincePress.elapsed();
-            finishHold(name);
-            qInfo().noquote() << "Simulator released" << name << "after" << ms << "ms";
-        });
+        connect(held.timer, &QTimer::timeout, this, [this, name]() { reportRelease(name); });
     }
     held.timer->start(delay);
     return true;
+}
+
+void SimulatorHooks::reportRelease(const QString& name)
+{
+    const qint64 ms = m_holds.value(name).sincePress.elapsed();
+    finishHold(name);
+    qInfo().noquote() << "Simulator released" << name << "after" << ms << "ms";
 }
 
 void SimulatorHooks::finishHold(const QString& name)

@@ -38,6 +38,7 @@ private:
     void runCommand(const QString& line);
     bool hold(const QString& name, const QString& milliseconds);
     void finishHold(const QString& name);
+    void reportRelease(const QString& name);
     void checkTracksLoaded();
     void checkStreamStatus();
 

@@ -9,9 +9,10 @@
 //       "float 2 48000" for a WAV of 32-bit float stereo at 48 kHz.
 //   take_check clicks TAKE PLAYED PERIOD FIRST LATENCY
 //       The take's clicks (runs above 0.3) each lie within one frame of the source frame the player
-//       heard when the click was captured, less LATENCY. The capture held a click every PERIOD frames
-//       from frame FIRST of the stream; PLAYED is the stream's raw float stereo output, whose first
-//       sample below -0.3 is the song's head click (source frame 0).
+//       heard when the click was captured, less LATENCY; each is whole, but the take's start or end
+//       may cut its first or its last (one cut by the start is placed by its end). The capture held a click
+//       every PERIOD frames from frame FIRST of the stream; PLAYED is the stream's raw float stereo output,
+//       whose first sample below -0.3 is the song's head click (source frame 0).
 //   take_check outside TAKE SONG
 //       TAKE equals SONG frame for frame outside one span no longer than the recording could be.
 #include <sndfile.h>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +52,9 @@ bool readRaw(const char* path, std::vector<float>* samples)
     std::fclose(file);
     return true;
 }
+
+// A click of the capture lasts 10 ms.
+constexpr long ClickFrames = 480;
 
 int fail(const std::string& text)
 {
@@ -87,25 +92,43 @@ int clicks(const char* takePath, const char* playedPath, long period, long first
     }
     if (offset < 0)
         return fail("the song's head click was never played");
-    int found = 0;
+    // The runs above 0.3: a click each, of its whole length but for the first and the last, which the
+    // take's start or end may cut. A run cut at the start is placed by its end.
+    std::vector<std::pair<long, long>> runs;
     for (long frame = 0; frame < long(info.frames); ++frame) {
         if (take[size_t(2 * frame)] <= 0.3f)
             continue;
+        long end = frame;
+        while (end < long(info.frames) && take[size_t(2 * end)] > 0.3f)
+            ++end;
+        runs.emplace_back(frame, end - frame);
+        frame = end;
+    }
+    if (runs.empty())
+        return fail("no click in the take");
+    if (runs.size() == 1 && runs.front().second != ClickFrames)
+        return fail("no whole click in the take");
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const auto [start, length] = runs[i];
+        const bool whole = length == ClickFrames;
+        if (!whole && i != 0 && i + 1 != runs.size())
+            return fail("a click cut short inside the take, at " + std::to_string(start));
+        if (length > ClickFrames)
+            return fail("a click longer than captured, at " + std::to_string(start));
+        const bool cutAtStart = !whole && i == 0 && runs.size() > 1;
+        const long frame = cutAtStart ? start + length - ClickFrames : start;
         // The capture click nearest to where this one would have been captured.
         const long captured = frame + latency + offset;
         const long k = std::lround(double(captured - first) / double(period));
         const double heard = double(first + k * period - offset);
         const double error = double(frame) - (heard - double(latency));
-        std::printf("click recorded at %ld, heard at %.0f, latency %ld: error %.0f frames\n", frame, heard,
-            latency, error);
+        std::printf("click recorded at %ld (%ld frames%s), heard at %.0f, latency %ld: error %.0f frames\n",
+            start, length, cutAtStart ? ", cut by the take's start: placed by its end" : "", heard, latency,
+            error);
         if (std::fabs(error) > 1)
             return fail("a click off the heard frame");
-        ++found;
-        frame += period / 4; // past this click's run
     }
-    if (found == 0)
-        return fail("no click in the take");
-    std::printf("%d clicks in place\n", found);
+    std::printf("%zu clicks in place\n", runs.size());
     return 0;
 }
 
@@ -179,7 +202,7 @@ int write(const char* path, long frames, long period, long first, float click, b
     std::vector<float> samples(size_t(2 * frames), 0.0f);
     for (long i = 0; i < frames; ++i) {
         float value = sine ? float(0.1 * std::sin(2 * M_PI * 440.0 * double(i) / 48000.0)) : 0.0f;
-        if (i >= first && (i - first) % period < 480)
+        if (i >= first && (i - first) % period < ClickFrames)
             value = click;
         samples[size_t(2 * i)] = value;
         samples[size_t(2 * i + 1)] = value;

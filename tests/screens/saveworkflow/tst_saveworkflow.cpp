@@ -143,7 +143,7 @@ class TestSaveWorkflow : public QObject
         for (const Project* stored : projects()->projects())
             earlier << stored->id();
         m_ids.clear();
-        for (const QString& name : { "A", "B", "C" }) {
+        for (const char* name : { "A", "B", "C" }) {
             QVERIFY(projects()->newProject(QStringLiteral("S%1 %2").arg(series).arg(name)));
             if (m_ids.isEmpty()) {
                 for (int i = 0; i < paths.size(); ++i) {
