@@ -1,5 +1,5 @@
 // The message, confirmation, loading and remote dialogs on the real screen manager, the engine without
-// an audio device, and the report of a system update.
+// an audio device, the report of a system update, and the longest messages read whole in every language.
 #include "AudioInterfaceManager.h"
 #include "AudioManager.h"
 #include "AudioTestEnvironment.h"
@@ -13,12 +13,14 @@
 #include "EmbeddedIcon.h"
 #include "EventManager.h"
 #include "LogCapture.h"
+#include "ScreenControllerMenu.h"
 #include "TestMain.h"
 #include "UiPictures.h"
 #include "UpdateResultMessage.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGraphicsBlurEffect>
 #include <QLabel>
 #include <QPointer>
@@ -45,6 +47,38 @@ public:
         return false;
     }
 };
+
+// Where a shown message's text would go beyond its label, its label beyond the dialog's box, or the box
+// beyond the panel; empty when all of it can be read. QLabel neither elides nor shrinks its font: text
+// that does not fit is cut.
+QString misfit(const DialogControllerMessage* dialog)
+{
+    const QLabel* label = dialog->content()->messageLabel();
+    const QWidget* box = dialog->dialogWidget()->box();
+    const QWidget* window = ScreenManager::ConstInstance();
+    const QRect inLabel = label->contentsRect();
+    // Laid out as the label draws it.
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect text = QFontMetrics(label->font()).boundingRect(inLabel, flags, label->text());
+    const auto where = [window](const QWidget* widget, const QRect& r) {
+        return QRect(widget->mapTo(window, r.topLeft()), r.size());
+    };
+    const auto size = [](const QRect& r) { return QStringLiteral("%1 x %2").arg(r.width()).arg(r.height()); };
+    const QRect boxRect = where(box, box->rect());
+    if (!window->rect().contains(boxRect))
+        return QStringLiteral("the box of %1 at %2, %3 leaves the panel")
+            .arg(size(boxRect))
+            .arg(boxRect.x())
+            .arg(boxRect.y());
+    if (!inLabel.contains(text))
+        return QStringLiteral("the text needs %1 in a label of %2").arg(size(text), size(inLabel));
+    if (!boxRect.contains(where(label, text)) || label->visibleRegion().boundingRect() != label->rect())
+        return QStringLiteral("the text is cut by the box");
+    if (const EmbeddedButton* button = dialog->content()->button();
+        button && button->visibleRegion().boundingRect() != button->rect())
+        return QStringLiteral("the button is cut");
+    return QString();
+}
 } // namespace
 
 class TestDialogs : public QObject
@@ -398,6 +432,47 @@ private slots:
         QCoreApplication::processEvents();
         UiPictures::save(UiPictures::grab(ScreenManager::Instance()),
             QStringLiteral("UpdateResult-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+    }
+
+    void messagesFitInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        for (const QString& language : TranslateManager::ConstInstance()->languageNames())
+            for (const char* message : { "storage busy", "stems missing", "no stem" })
+                QTest::addRow("%s %s", qUtf8Printable(language), message) << language << message;
+    }
+    // Two long messages, built as their senders build them, are read whole on the panel: the refusal of
+    // Remote // PC mode while the storage is written, and the stem screen's report of stems it could not
+    // save under the long name of a live take (untranslated catalogues show the English text).
+    void messagesFitInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        QVERIFY(TranslateManager::Instance()->setLanguage(language, false));
+        const auto stems = [](const char* text) { return QCoreApplication::translate("StemManager", text); };
+        const QString song = QStringLiteral("/home/songs/My band - live at the club (take 3).wav");
+        DialogControllerMessage* dialog = nullptr;
+        if (message == QLatin1String("storage busy")) {
+            dialog = new DialogControllerMessage(
+                ScreenControllerMenu::storageBusyText(), DialogWidgetMessage::Cancel, 0);
+        } else {
+            const QString reason = message == QLatin1String("no stem")
+                ? stems("No stem could be saved")
+                : stems("Some stems could not be saved: %0")
+                      .arg(QStringLiteral("vocals.wav, drums.wav, bass.wav, other.wav"));
+            dialog = new DialogControllerMessage(
+                stems("An error occur during stemming of file %0\n%1").arg(song, reason),
+                DialogWidgetMessage::Validate, 0);
+        }
+        ScreenManager::Instance()->pushController(dialog);
+        QCoreApplication::processEvents();
+        const QString code = TranslateManager::ConstInstance()->currentLanguageCode();
+        UiPictures::save(UiPictures::grab(ScreenManager::Instance()),
+            QStringLiteral("Message-") + QString(message).replace(' ', '-') + QLatin1Char('-') + code);
+        const QString fault = misfit(dialog);
+        TranslateManager::Instance()->setLanguage(QStringLiteral("English"), false);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
 private:
