@@ -133,11 +133,8 @@ expect_screen() {
     box=("${@:$(( fixed + 2 )):4}")
   fi
   [ -x "$measure" ] || die "no measuring tool at $measure (build scenario_measure)"
-  if [ "$kind" = changes ]; then
-    DISPLAY=$(display) "$measure" watch-changes 0 60 "$1" "$2" "$3" "$ms" "${box[@]}"
-  else
-    DISPLAY=$(display) "$measure" "watch-$kind" 0 60 "${args[@]}" "$ms" "${box[@]}"
-  fi || die "expect-screen-$kind failed"
+  DISPLAY=$(display) "$measure" "watch-$kind" 0 60 "${args[@]}" "$ms" "${box[@]}" \
+    || die "expect-screen-$kind failed"
 }
 
 # Stops the run when the script that owns it has ended, whatever ended it.

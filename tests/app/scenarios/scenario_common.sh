@@ -2,7 +2,7 @@
 #   source scenario_common.sh <driver> <program> <work folder>
 # It points the driver at the program and at a state folder inside the work folder, and gives the
 # script `s` (one driver command), `fail` (the reason and the program's last log lines, then the run
-# stopped), `measure` (the measuring tool scenario_measure), `within`, `shoot_until`, and a run stopped
+# stopped), `measure` (the measuring tool scenario_measure), `within`, `poll_until`, `shoot_until`, and a run stopped
 # whatever way the script ends: an exit, an interrupt, or a SIGKILL (the driver's watcher then stops
 # it). A script may redefine `fail` after it.
 set -uo pipefail
@@ -22,19 +22,27 @@ trap 'exit 143' TERM
 # Whether the number VALUE lies in [LOW, HIGH] (decimals allowed).
 within() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v + 0 >= lo + 0 && v + 0 <= hi + 0) }'; }
 
-# Takes screenshots into FILE until CHECK (a command, with its arguments, that reads FILE) succeeds,
-# for at most MS milliseconds of the wall clock; fails with CHECK's last verdict.
-#   shoot_until FILE MS CHECK...
-shoot_until() {
-  local file=$1 ms=$2 deadline t
-  shift 2
+# Runs CHECK (a command, with its arguments) until it succeeds, every 0.1 s for at most MS
+# milliseconds of the wall clock; fails once they have passed.
+#   poll_until MS CHECK...
+poll_until() {
+  local deadline t
   t=${EPOCHREALTIME//[.,]/}
-  deadline=$(( t / 1000 + ms ))
-  while :; do
-    s screenshot "$file" || return 1
-    "$@" && return 0
+  deadline=$(( t / 1000 + $1 ))
+  shift
+  until "$@"; do
     t=${EPOCHREALTIME//[.,]/}
     [ $(( t / 1000 )) -ge "$deadline" ] && return 1
     sleep 0.1
   done
 }
+
+# Takes screenshots into FILE until CHECK (a command, with its arguments, that reads FILE) succeeds,
+# for at most MS milliseconds of the wall clock; fails with CHECK's last verdict.
+#   shoot_until FILE MS CHECK...
+shoot_until() {
+  local file=$1 ms=$2
+  shift 2
+  poll_until "$ms" shot_then "$file" "$@"
+}
+shot_then() { s screenshot "$1" && "${@:2}"; }

@@ -29,17 +29,13 @@ press() {
 }
 # N wheel steps, once the program has taken them all.
 wheel() {
-  local line="Simulator event [10, 1]" deadline t
+  local line="Simulator event [10, 1]"
   [ "$1" -lt 0 ] && line="Simulator event [10, -1]"
   s mark && s wheel "$1" || return 1
-  t=${EPOCHREALTIME//[.,]/}
-  deadline=$(( t / 1000 + 20000 ))
-  until [ "$(s log-new | grep -cF -- "$line")" -ge "${1#-}" ]; do
-    t=${EPOCHREALTIME//[.,]/}
-    [ $(( t / 1000 )) -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
+  poll_until 20000 logged_since_mark "$line" "${1#-}"
 }
+# Whether the log holds COUNT lines with TEXT since the driver's mark.
+logged_since_mark() { [ "$(s log-new | grep -cF -- "$1")" -ge "$2" ]; }
 # A round trip through the program's event loop: what was queued before it (an input's handling, the
 # repaint it asked for) has run once it returns.
 sync() { s mark && s wheel 0 && s expect-new "Simulator command wheel 0"; }

@@ -66,15 +66,12 @@ xruns() {
   echo $(( server + ${stream:-0} ))
 }
 # Waits (up to 20 s) until the last tenth of a second played has the sine above, or below, LEVEL dBFS.
-sounding() {
+sounding() { poll_until 20000 sounds "$@"; }
+sounds() {
   local level now
-  for _ in $(seq 200); do
-    now=$(frames)
-    level=$("$measure" level "$played" $(( now - rate / 10 )) "$now" 1000 2>/dev/null) || level=-999
-    awk -v l="$level" -v t="$2" -v d="$1" 'BEGIN { exit !(d == "above" ? l > t : l < t) }' && return 0
-    sleep 0.1
-  done
-  return 1
+  now=$(frames)
+  level=$("$measure" level "$played" $(( now - rate / 10 )) "$now" 1000 2>/dev/null) || level=-999
+  awk -v l="$level" -v t="$2" -v d="$1" 'BEGIN { exit !(d == "above" ? l > t : l < t) }'
 }
 sounding_above() { sounding above "$1"; }
 sounding_below() { sounding below "$1"; }

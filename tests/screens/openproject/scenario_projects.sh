@@ -102,10 +102,6 @@ alike() { [ "$("$measure" differ "$1" "$work/shots/$2.png" "$3" "$4" "$5" "$6" 2
 hue_within() { within "$("$measure" hue "$1" "$2" "$3")" "$4" "$5"; }
 order() { "$measure" project-names "$root/app/projects.json" 2>/dev/null | tr '\n' ' '; }
 order_is() { [ "$(order)" = "$1 " ]; }
-until_true() {
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
 s start --root "$root" || fail "start"
 s expect-log "Simulator first paint" || fail "no paint"
@@ -148,7 +144,7 @@ up_button() {
   [ -n "${h:-}" ] && echo "$(( x + w / 2 )) $(( y + h / 8 ))"
 }
 touch_at "up" up_button 04-two
-until_true order_is "Two One Three" || fail "projects.json holds $(order)"
+poll_until 10000 order_is "Two One Three" || fail "projects.json holds $(order)"
 steady 05-moved || fail "the list does not settle"
 
 # 3. Settings: Français, validated; the menu's captions change, its icons stay.
@@ -159,7 +155,7 @@ touch_at "the language" face 05-settings 0 60 1280 60
 shoot_until "$work/shots/05-language.png" 20000 green 05-language 0 60 1280 60 >/dev/null \
   || fail "no validate button for the language"
 touch_at "the language's validate button" green 05-language 0 60 1280 60
-until_true grep -q 'Fran' "$root/app/TranslateManager" || fail "the language is not stored"
+poll_until 10000 grep -q 'Fran' "$root/app/TranslateManager" || fail "the language is not stored"
 shown 05-french 05-language 300 0 680 60 && steady 05-french || fail "the settings' title is not translated"
 to_menu 06-menu-french 05-french
 captions=$(differ 06-menu-french 04-menu 0 415 1280 40)
@@ -185,9 +181,9 @@ to_screen 08-picker "update" face 08-settings 0 380 1280 100
 to_screen 08-question "the update file" white 08-picker 110 120 1170 360
 # Next validates the question: its buttons move with the length of the file's path, which the text holds.
 press button_next || fail "validate the update"
-until_true test -f "$root/usr/bin/apply-update.sh.args" || fail "the update script did not run"
+poll_until 10000 test -f "$root/usr/bin/apply-update.sh.args" || fail "the update script did not run"
 printf '%s\0' "$root/home/system.cantora.update" >"$work/expected.args"
-until_true cmp -s "$root/usr/bin/apply-update.sh.args" "$work/expected.args" || fail "the script's arguments"
+poll_until 10000 cmp -s "$root/usr/bin/apply-update.sh.args" "$work/expected.args" || fail "the script's arguments"
 shown 08-loading 08-question 370 140 540 80 && steady 08-loading 370 140 540 80 || fail "no loading dialog"
 # Power held: still the loading dialog's text, once the program has taken the long press.
 press power 1200 && sync || fail "power"

@@ -50,7 +50,6 @@ loudest() {
 heard() { within "$(loudest 500)" 0.1 1e9; }
 silent() { within "$(loudest 250)" 0 0.01; }
 # Waits up to 10 s for a judgement on the stream.
-until_sound() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
 
 s start --root "$work/root" || fail "start"
 # The start page's dark background over the screen area.
@@ -75,9 +74,9 @@ s press button_start_stop || fail "start"
 moved() { local at; at=$(cursor "$1"); [ "$at" != none ] && within "$at" 0.5 30; }
 shoot_until "$work/shots/03-playing.png" 10000 moved "$work/shots/03-playing.png" \
   || fail "the cursor did not move on (at $(cursor "$work/shots/03-playing.png") s)"
-until_sound heard || fail "nothing heard while playing ($(loudest 500))"
+poll_until 10000 heard || fail "nothing heard while playing ($(loudest 500))"
 s press button_start_stop || fail "stop"
-until_sound silent || fail "still playing after the stop ($(loudest 250))"
+poll_until 10000 silent || fail "still playing after the stop ($(loudest 250))"
 s screenshot "$work/shots/04-stopped.png" || fail "screenshot stopped"
 [ "$(dashed "$work/shots/04-stopped.png")" = 0 ] || fail "loop cursors while the loop is off"
 

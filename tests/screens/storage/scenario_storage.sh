@@ -13,13 +13,8 @@ mkdir -p "$work/shots"
 source "$(dirname "$0")/../common/scenario_steps.sh"
 sum() { sha256sum "$1" 2>/dev/null | cut -d' ' -f1; }
 # Waits up to 10 s for the file to hold the same bytes as the reference.
-same_within() {
-  for _ in $(seq 100); do
-    [ -f "$1" ] && [ "$(sum "$1")" = "$(sum "$2")" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+same_within() { poll_until 10000 same_bytes "$1" "$2"; }
+same_bytes() { [ -f "$1" ] && [ "$(sum "$1")" = "$(sum "$2")" ]; }
 # Keys of the text entry by touch: each a tap, taken in the order they come, so only the last one
 # needs waiting for.
 taps() { for key in "$@"; do s touch $key || fail "the key at $key"; done; }
