@@ -245,21 +245,9 @@ class TestAudioManagerE2e : public QObject
     }
 
     // Xruns seen so far: the server's and the callback's status flags.
-    qint64 xrunMark() const { return qint64(streamXruns()) + qint64(engine->callbackStatusCount()); }
-
-    // The server's xruns (as its log counts them) but those of PortAudio's own JACK host API. Its
-    // client sits idle on the server (the engine's stream goes through the ALSA PCMs, whose clients
-    // are the plugin's), and a busy machine can leave it unfinished for a cycle while the test opens
-    // or closes PortAudio between attempts: no frame of the stream is lost by that, yet it spoiled the
-    // attempt. Read once, so that a line the server adds meanwhile is counted in both or in neither.
-    static int streamXruns()
+    qint64 xrunMark() const
     {
-        const QString state = qEnvironmentVariable("CANTORA_JACK_STATE");
-        QFile log(state + QStringLiteral("/jackd.log"));
-        if (state.isEmpty() || !log.open(QIODevice::ReadOnly))
-            return -1;
-        const QString text = QString::fromLocal8Bit(log.readAll());
-        return text.count(QStringLiteral("XRun")) - text.count(QStringLiteral("XRun: client = PortAudio "));
+        return qint64(AudioTestEnvironment::serverXruns()) + qint64(engine->callbackStatusCount());
     }
 
     // The captures of the last judged attempts, for the test of the checks.

@@ -284,23 +284,31 @@ private slots:
 
     // A saved project names the take as soon as its export reports success, so the take is on the
     // disk first: its data before the rename puts it under the target's name, the folder's entry
-    // after, both on the export's thread. A flush that fails is a failed export.
+    // after, both on the export's thread. A flush that fails is a failed export, but for a folder on a
+    // file system that cannot flush folders (EINVAL), whose files are on the disk once flushed.
     void exportIsOnTheDiskBeforeItReports_data()
     {
         QTest::addColumn<QString>("failing"); // the flush that fails: "file", "folder" or none
+        QTest::addColumn<int>("error"); // what the failing flush gives
         QTest::addColumn<QStringList>("flushes");
         QTest::addColumn<bool>("newTakeAtTarget");
+        QTest::addColumn<bool>("succeeds");
         const QString file = "file, target holds the older take";
         const QString folder = "folder, target holds the new take";
-        QTest::newRow("both flushed") << "" << QStringList { file, folder } << true;
-        QTest::newRow("the file's flush fails") << "file" << QStringList { file } << false;
-        QTest::newRow("the folder's flush fails") << "folder" << QStringList { file, folder } << true;
+        QTest::newRow("both flushed") << "" << 0 << QStringList { file, folder } << true << true;
+        QTest::newRow("the file's flush fails") << "file" << EIO << QStringList { file } << false << false;
+        QTest::newRow("the folder's flush fails")
+            << "folder" << EIO << QStringList { file, folder } << true << false;
+        QTest::newRow("a folder that cannot be flushed")
+            << "folder" << EINVAL << QStringList { file, folder } << true << true;
     }
     void exportIsOnTheDiskBeforeItReports()
     {
         QFETCH(QString, failing);
+        QFETCH(int, error);
         QFETCH(QStringList, flushes);
         QFETCH(bool, newTakeAtTarget);
+        QFETCH(bool, succeeds);
         const QString folder = CantoraTest::TestRoot::freshFolder("flushed");
         const QString out = folder + "/take.wav";
         const QByteArray older = "an older take";
@@ -324,7 +332,7 @@ private slots:
             if (QThread::currentThread() != &worker)
                 step += ", off the export's thread";
             seen << step;
-            return kind == failing ? EIO : 0;
+            return kind == failing ? error : 0;
         });
         worker.start();
         const bool ended = worker.wait(30000);
@@ -332,9 +340,9 @@ private slots:
         QVERIFY(ended);
         QCOMPARE(seen, flushes);
         QCOMPARE(exported.count(), 1);
-        QCOMPARE(exported.first().at(0).toBool(), failing.isEmpty());
-        QCOMPARE(exported.first().at(2).toString(),
-            failing.isEmpty() ? QString() : QString("Fail to flush output file"));
+        QCOMPARE(exported.first().at(0).toBool(), succeeds);
+        QCOMPARE(
+            exported.first().at(2).toString(), succeeds ? QString() : QString("Fail to flush output file"));
         SF_INFO info {};
         if (newTakeAtTarget) {
             readWav(out, &info);

@@ -157,7 +157,9 @@ int AudioTestEnvironment::serverXruns()
     QFile log(state + QStringLiteral("/jackd.log"));
     if (state.isEmpty() || !log.open(QIODevice::ReadOnly))
         return -1;
-    return QString::fromLocal8Bit(log.readAll()).count(QStringLiteral("XRun"));
+    // Read once, so that a line the server adds meanwhile is counted in both or in neither.
+    const QString text = QString::fromLocal8Bit(log.readAll());
+    return text.count(QStringLiteral("XRun")) - text.count(QStringLiteral("XRun: client = PortAudio "));
 }
 
 QString AudioTestEnvironment::boardPlaybackName()

@@ -44,7 +44,11 @@ public:
     // itself never terminates PortAudio.
     static void resetAudioStack();
 
-    // Xruns the fixture's server has reported so far (from its log), or -1 when the log is not known.
+    // Xruns the fixture's server has reported so far (from its log) for the stream's clients, or -1
+    // when the log is not known. PortAudio's own JACK host API leaves a client idle on the server (the
+    // engine's stream goes through the ALSA PCMs, whose clients are the plugin's); a busy machine can
+    // leave it unfinished for a cycle while a test opens or closes PortAudio, which loses no frame of
+    // the stream, so its xruns are left out.
     static int serverXruns();
 
     // The board's PCM names, as the engine looks for them.
