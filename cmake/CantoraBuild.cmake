@@ -57,11 +57,13 @@ function(cantora_add_test name)
 endfunction()
 
 # cantora_add_bench(<name> SOURCES <files...> [LIBS <targets...>])
-# A benchmark executable; scripts/bench.sh runs every one of them.
+# A benchmark executable, which finds the benchmarks' shared headers; scripts/bench.sh runs every one
+# of them.
 function(cantora_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
   add_dependencies(cantora_benches ${name})
 endfunction()
 

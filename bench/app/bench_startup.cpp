@@ -19,6 +19,7 @@
 #include "AbstractScreenController.h"
 #include "AbstractTrack.h"
 #include "AudioManager.h"
+#include "BenchLoad.h"
 #include "ButtonControllerObject.h"
 #include "CantoraApplication.h"
 #include "EventManager.h"
@@ -95,14 +96,6 @@ const char* verdict(double value, double target)
     return value <= target ? "OK" : "OVER";
 }
 
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
 double timeBareLoads(const QStringList& paths);
 
 int runBareLoads(int argc, char** argv)
@@ -166,7 +159,8 @@ int runSwitch(int argc, char** argv)
     if (!waitFor([] {
             const ScreenManager* screens = ScreenManager::ConstInstance();
             return screens && screens->currentController()
-                && qstrcmp(screens->currentController()->metaObject()->className(), "ScreenControllerTimeline")
+                && qstrcmp(
+                       screens->currentController()->metaObject()->className(), "ScreenControllerTimeline")
                 == 0;
         })) {
         std::fprintf(stderr, "no playback screen\n");
@@ -364,8 +358,8 @@ int main(int argc, char** argv)
 
     std::vector<double> bare, painted, loaded, bareProgram, loopLoads;
     for (int round = 0; round < Rounds; ++round) {
-        bare.push_back(timeStart(self, { QStringLiteral("--bare") }, env, { QByteArrayLiteral("bare painted") },
-            QString())[0]);
+        bare.push_back(timeStart(
+            self, { QStringLiteral("--bare") }, env, { QByteArrayLiteral("bare painted") }, QString())[0]);
         const std::vector<double> times = timeStart(QStringLiteral(CANTORA_PROGRAM), {}, appEnv,
             { QByteArrayLiteral("Simulator first paint"), QByteArrayLiteral("Simulator tracks loaded 4") },
             control);
@@ -406,16 +400,19 @@ int main(int argc, char** argv)
     const double worstGap = *std::max_element(gaps.begin(), gaps.end());
     std::printf("start until painted: %.3f s, bare Qt program: %.3f s, ratio %.2f (target <= %.1f) %s\n",
         median(painted), median(bare), paintRatio, PaintRatioTarget, verdict(paintRatio, PaintRatioTarget));
-    std::printf("start until 4 tracks loaded: %.3f s, bare loads program: %.3f s, ratio %.2f (target <= %.1f) %s\n",
-        median(loaded), median(bareProgram), loadRatio, StartRatioTarget, verdict(loadRatio, StartRatioTarget));
+    std::printf(
+        "start until 4 tracks loaded: %.3f s, bare loads program: %.3f s, ratio %.2f (target <= %.1f) %s\n",
+        median(loaded), median(bareProgram), loadRatio, StartRatioTarget,
+        verdict(loadRatio, StartRatioTarget));
     std::printf("  the same loads in this process's loop, on memory it used before: %.3f s, ratio %.2f\n",
         median(loopLoads), median(loaded) / median(loopLoads));
-    std::printf("project switch until 4 tracks loaded: %.3f s, bare loads: %.3f s, ratio %.2f (target <= %.1f) %s\n",
+    std::printf(
+        "project switch until 4 tracks loaded: %.3f s, bare loads: %.3f s, ratio %.2f (target <= %.1f) %s\n",
         median(switched), median(switchLoads), switchRatio, SwitchRatioTarget,
         verdict(switchRatio, SwitchRatioTarget));
     std::printf("longest gap between two bottom-bar refreshes during a switch: %.1f ms (target <= %.0f) %s, "
                 "worst round %.1f ms\n",
         gap, GapTargetMs, verdict(gap, GapTargetMs), worstGap);
-    std::printf("load average: %s\n", qPrintable(loadAverage()));
+    std::printf("load average: %s\n", CantoraBench::loadAverage().c_str());
     return 0;
 }

@@ -3,21 +3,24 @@
 // figure it also exports it, for the fourth it mixes the four files through the mixer) and exits.
 //
 // Each figure has two references, measured in the same rounds:
-// - the floor, judged: the same job in this process by a bare function through the same library, into
-//   buffers of fresh memory of the decoded size (for the mix every input and the output, all held, as
-//   the mixer holds them). Any design that keeps the track in memory pays at least that, and it moves
-//   with the machine as the program does: a freshly started virtual machine can take longer to hand
-//   out 200 MB than to decode them.
+// - the floor, judged: the same job by a bare function through the same library, in a process of
+//   this executable started as the program's is, into buffers of fresh memory of the decoded size
+//   (for the mix every input and the output, all held, as the mixer holds them), and for a load the
+//   pass over the samples that its waveform needs. Any design that keeps the track in memory pays at
+//   least that, and it moves with the machine as the program does: a freshly started virtual machine
+//   can take longer to hand out 200 MB than to decode them.
 // - the command a user would run instead, shown beside it: sox and mpg123 stream through a few
 //   megabytes, so their ratio tells the machine's price of fresh memory as much as the code's speed.
 // Rounds rotate the order of the three jobs, each figure is a ratio of medians, and the load's peak
 // memory is compared with the size of the decoded samples.
 //
 // Run with no argument for the figures. "--load <file>", "--export <file> <out>" and
-// "--mix <out> <file>..." are the small program itself; the bench starts its own executable in
-// those modes.
+// "--mix <out> <file>..." are the small program itself, "--floor-load <file>", "--floor-export <file>
+// <out>" and "--floor-mix <out> <file>..." the floors; the bench starts its own executable in those
+// modes.
 
 #include "AbstractTrack.h"
+#include "BenchLoad.h"
 #include "MixerRun.h"
 #include "TrackFactory.h"
 
@@ -30,9 +33,9 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -109,7 +112,8 @@ Run runProcess(const std::vector<std::string>& args)
 
 // Samples in pages fresh from the kernel, handed back when the buffer goes: each round's floor
 // meets fresh memory as the program's new process does, never pages that an earlier round warmed
-// (the allocator could keep those for the next one).
+// (the allocator could keep those for the next one). They are faulted in at once, as the program's
+// blocks are, rather than page by page while the decoder fills them.
 class FreshSamples
 {
 public:
@@ -117,7 +121,8 @@ public:
         : m_count(count)
         , m_bytes(std::max<size_t>(count * sizeof(float), 1))
     {
-        void* memory = mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* memory = mmap(
+            nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         check(memory != MAP_FAILED, "fresh memory");
         m_data = static_cast<float*>(memory);
     }
@@ -200,8 +205,10 @@ Decoded floorReadMp3(const std::string& path)
     return decoded;
 }
 
-// The program's writer: a float WAV without the PEAK chunk, so that both write the same bytes.
-void floorWrite(const std::string& path, const float* samples, sf_count_t frames, int rate)
+// The program's writer: a float WAV without the PEAK chunk, so that both write the same bytes. An
+// export is on the disk before the program reports it, file and folder entry, and so is this one
+// with `toDisk`; a mix is not flushed.
+void floorWrite(const std::string& path, const float* samples, sf_count_t frames, int rate, bool toDisk)
 {
     SF_INFO info {};
     info.samplerate = rate;
@@ -212,6 +219,13 @@ void floorWrite(const std::string& path, const float* samples, sf_count_t frames
     sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     const sf_count_t written = sf_writef_float(file, samples, frames);
     check(sf_close(file) == 0 && written == frames, "libsndfile write");
+    if (!toDisk)
+        return;
+    for (const std::string& entry : { path, path.substr(0, path.find_last_of('/')) }) {
+        const int descriptor = open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+        check(descriptor >= 0 && fsync(descriptor) == 0, "flush to the disk");
+        close(descriptor);
+    }
 }
 
 // Every input whole and the output whole before it is written, as the mixer holds them.
@@ -231,14 +245,45 @@ void floorMix(const std::vector<std::string>& inputs, const std::string& output)
         for (size_t i = 0; i < size_t(track.frames) * 2; ++i)
             out[i] += in[i] * scale;
     }
-    floorWrite(output, out, longest, tracks.front().rate);
+    floorWrite(output, out, longest, tracks.front().rate, false);
 }
 
-double secondsOf(const std::function<void()>& job)
+// The pass over the samples that a loaded track's waveform needs: the largest magnitude of each run
+// of frames. Returns their sum, so that the pass cannot be left out.
+double floorPeaks(const Decoded& decoded)
 {
-    const double start = now();
-    job();
-    return now() - start;
+    constexpr size_t FramesPerPoint = 1024;
+    const float* samples = decoded.samples.data();
+    const size_t count = size_t(decoded.frames) * 2;
+    double sum = 0;
+    for (size_t start = 0; start < count; start += 2 * FramesPerPoint) {
+        float peak = 0;
+        for (size_t i = start; i < std::min(count, start + 2 * FramesPerPoint); ++i)
+            peak = std::max(peak, std::fabs(samples[i]));
+        sum += peak;
+    }
+    return sum;
+}
+
+Decoded floorRead(const std::string& path)
+{
+    const bool mp3 = path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0;
+    return mp3 ? floorReadMp3(path) : floorReadWav(path);
+}
+
+// The floors as processes of their own: "--floor-load", "--floor-export", "--floor-mix".
+int floorJob(int argc, char** argv)
+{
+    const std::string mode = argv[1];
+    if (mode == "--floor-mix") {
+        floorMix(std::vector<std::string>(argv + 3, argv + argc), argv[2]);
+        return 0;
+    }
+    const Decoded decoded = floorRead(argv[2]);
+    check(floorPeaks(decoded) >= 0, "peaks");
+    if (mode == "--floor-export")
+        floorWrite(argv[3], decoded.samples.data(), decoded.frames, decoded.rate, true);
+    return 0;
 }
 
 double median(std::vector<double> values)
@@ -251,9 +296,11 @@ struct Figure
 {
     const char* name;
     std::vector<std::string> program;
-    std::function<void()> floor;
+    std::vector<std::string> floor;
     std::vector<std::string> tool;
     const char* toolName;
+    // The program's peak memory is judged against the one decoded file (a mix holds four others).
+    bool judgesMemory;
 };
 
 struct Result
@@ -284,7 +331,7 @@ Result measure(const Figure& figure)
                 break;
             }
             case 1:
-                floor.push_back(secondsOf(figure.floor));
+                floor.push_back(runProcess(figure.floor).seconds);
                 break;
             default:
                 tool.push_back(runProcess(figure.tool).seconds);
@@ -346,10 +393,7 @@ int mix(int argc, char** argv)
 
 void printLoad(const char* when)
 {
-    double load[3] = {};
-    check(getloadavg(load, 3) == 3, "load average");
-    std::printf("load average %s: %.2f %.2f %.2f (%ld cores)\n", when, load[0], load[1], load[2],
-        sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("load average %s: %s\n", when, CantoraBench::loadAverage().c_str());
     std::fflush(stdout);
 }
 
@@ -370,6 +414,9 @@ int main(int argc, char** argv)
         return loadAndMaybeExport(argc, argv);
     if (mode == "--mix" && argc >= 5)
         return mix(argc, argv);
+    if (((mode == "--floor-load" && argc == 3) || (mode == "--floor-export" && argc == 4)
+            || (mode == "--floor-mix" && argc >= 5)))
+        return floorJob(argc, argv);
 
     printLoad("at the start");
     QTemporaryDir dir;
@@ -402,26 +449,23 @@ int main(int argc, char** argv)
     std::vector<std::string> soxMix { "sox", "-m" };
     soxMix.insert(soxMix.end(), mixInputs.begin(), mixInputs.end());
     soxMix.insert(soxMix.end(), { "-e", "floating-point", "-b", "32", folder + "/sox-mix.wav" });
+    std::vector<std::string> floorMixJob { exe, "--floor-mix", folder + "/floor-mix.wav" };
+    floorMixJob.insert(floorMixJob.end(), mixInputs.begin(), mixInputs.end());
     const std::vector<Figure> figures {
-        { "WAV load", { exe, "--load", wav }, [&]() { floorReadWav(wav); },
-            { "sox", wav, "-t", "f32", "/dev/null" }, "sox -t f32" },
-        { "MP3 load", { exe, "--load", mp3 }, [&]() { floorReadMp3(mp3); },
-            { "mpg123", "-q", "-e", "f32", "-s", mp3 }, "mpg123 -e f32 -s" },
-        { "WAV load + export", { exe, "--export", wav, out },
-            [&]() {
-                const Decoded decoded = floorReadWav(wav);
-                floorWrite(floorOut, decoded.samples.data(), decoded.frames, decoded.rate);
-            },
-            { "sox", wav, "-e", "floating-point", "-b", "32", soxOut }, "sox to float" },
-        { "mix of four 3 min", programMix, [&]() { floorMix(mixInputs, folder + "/floor-mix.wav"); }, soxMix,
-            "sox -m to float" },
+        { "WAV load", { exe, "--load", wav }, { exe, "--floor-load", wav },
+            { "sox", wav, "-t", "f32", "/dev/null" }, "sox -t f32", true },
+        { "MP3 load", { exe, "--load", mp3 }, { exe, "--floor-load", mp3 },
+            { "mpg123", "-q", "-e", "f32", "-s", mp3 }, "mpg123 -e f32 -s", true },
+        { "WAV load + export", { exe, "--export", wav, out }, { exe, "--floor-export", wav, floorOut },
+            { "sox", wav, "-e", "floating-point", "-b", "32", soxOut }, "sox to float", true },
+        { "mix of four 3 min", programMix, floorMixJob, soxMix, "sox -m to float", false },
     };
     std::vector<Result> results;
     for (const Figure& figure : figures)
         results.push_back(measure(figure));
 
-    std::printf("whole processes; the floor is the same job through the same library in this process, into\n"
-                "fresh memory of the decoded size; medians of %d rounds in rotating order\n",
+    std::printf("whole processes; the floor is the same job through the same library in a process of its\n"
+                "own, into fresh memory of the decoded size; medians of %d rounds in rotating order\n",
         Rounds);
     std::printf(
         "%-18s %9s %9s %9s   %-10s   %s\n", "", "program", "floor", "tool", "/ floor", "/ tool (not judged)");
@@ -429,7 +473,9 @@ int main(int argc, char** argv)
         report(figures[i], results[i]);
     std::printf("target: program / floor <= %.2f\n", FloorTarget);
     const double limit = decodedMb + 32;
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < figures.size(); ++i) {
+        if (!figures[i].judgesMemory)
+            continue;
         std::printf("%-18s peak %6.1f MB, decoded %.1f MB + %5.1f MB  (target <= +32)%s\n", figures[i].name,
             results[i].peakMb, decodedMb, results[i].peakMb - decodedMb,
             results[i].peakMb <= limit ? "" : "  OVER");
