@@ -15,12 +15,37 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include <memory>
+
 using namespace CantoraTest;
 
 namespace {
 int grey(const QImage& image, int x, int y)
 {
     return qGray(image.pixel(x, y));
+}
+
+// A theme of a row's own: one "main" palette, and with `wrongClass` a "dialog" palette of another class.
+struct CustomTheme
+{
+    explicit CustomTheme(bool wrongClass)
+        : theme(QStringLiteral("custom"),
+            wrongClass ? QList<const AbstractPalette*> { &main, &other } : QList<const AbstractPalette*> { &main },
+            nullptr)
+    {
+    }
+    const MainPalette main { QStringLiteral("main"), Qt::white, Qt::black, Qt::gray };
+    const MainPalette other { QStringLiteral("dialog"), Qt::white, Qt::black, Qt::gray };
+    const Theme theme;
+};
+
+// The product's theme in place of a row's own; nothing when it is already there.
+void restoreProductTheme()
+{
+    if (!CantoraThemeManager::Instance()) {
+        ThemeManager::Deinitialize();
+        CantoraThemeManager::Initialize(nullptr);
+    }
 }
 } // namespace
 
@@ -34,12 +59,11 @@ private slots:
     void init() { m_screen = DialogTestSupport::initScreens(); }
     void cleanup()
     {
+        // A row that put its own theme in place gives the product's back, also when it failed: its
+        // theme outlives the screens and the manager that point into it.
         DialogTestSupport::deinitScreens();
-        // A row that put its own theme in place gives the product's back, also when it failed.
-        if (!CantoraThemeManager::Instance()) {
-            ThemeManager::Deinitialize();
-            CantoraThemeManager::Initialize(nullptr);
-        }
+        restoreProductTheme();
+        m_custom.reset();
     }
 
     void paletteKeys_data()
@@ -196,15 +220,10 @@ private slots:
     void dialogPaletteOfTheTheme()
     {
         QFETCH(QString, theme);
-        const MainPalette main(QStringLiteral("main"), Qt::white, Qt::black, Qt::gray);
-        const MainPalette other(QStringLiteral("dialog"), Qt::white, Qt::black, Qt::gray);
-        const Theme custom(QStringLiteral("custom"),
-            theme == "wrong class" ? QList<const AbstractPalette*> { &main, &other }
-                                   : QList<const AbstractPalette*> { &main },
-            nullptr);
+        m_custom.reset(new CustomTheme(theme == "wrong class"));
         if (theme != "light") {
             CantoraThemeManager::Deinitialize();
-            ThemeManager::Initialize({ &custom }, nullptr);
+            ThemeManager::Initialize({ &m_custom->theme }, nullptr);
             QVERIFY(ThemeManager::Instance()->setTheme(QStringLiteral("custom")));
         }
         const AbstractPalette* named = ThemeManager::ConstInstance()->palette(QStringLiteral("dialog"));
@@ -230,10 +249,7 @@ private slots:
         // Nothing may point into this row's theme once it is gone.
         ScreenManager::Instance()->removeController(dialog);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (theme != "light") {
-            ThemeManager::Deinitialize();
-            CantoraThemeManager::Initialize(nullptr);
-        }
+        restoreProductTheme();
     }
 
     // The dialog offers nothing to select: the valid button's click selects nothing.
@@ -263,6 +279,7 @@ private slots:
 
 private:
     EdgeScreenController* m_screen = nullptr;
+    std::unique_ptr<CustomTheme> m_custom;
 };
 
 CANTORA_TEST_MAIN(TestDialogFramework)

@@ -222,8 +222,7 @@ private slots:
         QVERIFY(dialog->content()->cancelButton()->mapTo(content, QPoint()).x()
             < dialog->content()->validButton()->mapTo(content, QPoint()).x());
         QCoreApplication::processEvents();
-        UiPictures::save(
-            UiPictures::grab(ScreenManager::Instance()), QStringLiteral("DialogControllerConfirmation"));
+        UiPictures::grabAndSave(ScreenManager::Instance(), QStringLiteral("DialogControllerConfirmation"));
     }
 
     void loadingNotCancellable()
@@ -238,8 +237,7 @@ private slots:
         QCOMPARE(cancelled.count(), 0);
         QCOMPARE(ScreenManager::Instance()->currentController(), dialog);
         QCoreApplication::processEvents();
-        UiPictures::save(
-            UiPictures::grab(ScreenManager::Instance()), QStringLiteral("DialogControllerLoading"));
+        UiPictures::grabAndSave(ScreenManager::Instance(), QStringLiteral("DialogControllerLoading"));
     }
 
     void loadingCancellable_data()
@@ -430,7 +428,7 @@ private slots:
                     "available in the user area for more details."));
         ScreenManager::Instance()->pushController(message);
         QCoreApplication::processEvents();
-        UiPictures::save(UiPictures::grab(ScreenManager::Instance()),
+        UiPictures::grabAndSave(ScreenManager::Instance(),
             QStringLiteral("UpdateResult-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
     }
 
@@ -468,7 +466,7 @@ private slots:
         ScreenManager::Instance()->pushController(dialog);
         QCoreApplication::processEvents();
         const QString code = TranslateManager::ConstInstance()->currentLanguageCode();
-        UiPictures::save(UiPictures::grab(ScreenManager::Instance()),
+        UiPictures::grabAndSave(ScreenManager::Instance(),
             QStringLiteral("Message-") + QString(message).replace(' ', '-') + QLatin1Char('-') + code);
         const QString fault = misfit(dialog);
         TranslateManager::Instance()->setLanguage(QStringLiteral("English"), false);

@@ -97,7 +97,7 @@ public:
             return QStringLiteral("the master slider cannot be activated");
         const int position = masterPosition(screen);
         const float volume = ProjectManager::ConstInstance()->currentProject()->masterVolume();
-        if (position == 260 && volume == 0.26f)
+        if (position == 260 && qFuzzyCompare(volume, 0.26f))
             return QString();
         return QStringLiteral("the slider at %1, the project at %2").arg(position).arg(double(volume));
     }

@@ -134,7 +134,12 @@ private slots:
         audio()->setLineOutputAttenuation(0);
         audio()->setHeadphonesAttenuation(20);
     }
-    void cleanup() { DialogTestSupport::deinitScreens(); }
+    // A row that fails with the project manager taken down must not leave it down for the next ones.
+    void cleanup()
+    {
+        ValueScreenSupport::restoreProjects();
+        DialogTestSupport::deinitScreens();
+    }
 
     // Slider position -> label -> value sent.
     void scales_data()
@@ -485,7 +490,6 @@ private slots:
             QCOMPARE(text(screen.view(), "labelAttenuationInputs"), QStringLiteral("-6.0 dB"));
             QCOMPARE(text(screen.view(), "labelMasterVolume"), QStringLiteral("30.0 %"));
         }
-        ValueScreenSupport::restoreProjects();
     }
 
     void barsOrderAndMenu()

@@ -57,7 +57,12 @@ private slots:
         ValueScreenSupport::initManagers();
     }
     void cleanupTestCase() { ValueScreenSupport::deinitManagers(); }
-    void cleanup() { DialogTestSupport::deinitScreens(); }
+    // A row that fails with the project manager taken down must not leave it down for the next ones.
+    void cleanup()
+    {
+        ValueScreenSupport::restoreProjects();
+        DialogTestSupport::deinitScreens();
+    }
 
     void loadingWritesBack_data()
     {
@@ -281,7 +286,6 @@ private slots:
             sliderOf(view->interactiveWidgets(), 8)->setValue(400);
             QCOMPARE(trackPosition(view, 0, VolumeId::Normal), 400);
         }
-        ValueScreenSupport::restoreProjects();
     }
 
     void menuButtonClosesTheScreen()

@@ -35,7 +35,12 @@ class TestScreenTempoAndPitch : public QObject
 private slots:
     void initTestCase() { ValueScreenSupport::initManagers(); }
     void cleanupTestCase() { ValueScreenSupport::deinitManagers(); }
-    void cleanup() { DialogTestSupport::deinitScreens(); }
+    // A row that fails with the project manager taken down must not leave it down for the next ones.
+    void cleanup()
+    {
+        ValueScreenSupport::restoreProjects();
+        DialogTestSupport::deinitScreens();
+    }
 
     void texts_data()
     {
@@ -188,7 +193,6 @@ private slots:
             screen.view()->pitchSlider()->setValue(4);
             QCOMPARE(text(screen.view(), "labelPitchValue"), QStringLiteral("+2.0 tone"));
         }
-        ProjectManager::Initialize(nullptr);
     }
 
     void menuButtonClosesTheScreen()

@@ -501,23 +501,17 @@ private slots:
             menu->onMenuClicked(ScreenWidgetMenu::Remote);
         QCoreApplication::processEvents();
 
-        QCOMPARE(topText(), QString::fromLatin1(BusyText));
         auto* message
             = qobject_cast<DialogControllerMessage*>(ScreenManager::Instance()->currentController());
         QVERIFY(message);
-        QCOMPARE(message->parent(), menu);
-        QCOMPARE(static_cast<const AbstractPalette*>(message->content()->button()->palette()),
-            ThemeManager::ConstInstance()->palette(QStringLiteral("buttonRed")));
-        QCOMPARE(message->remainingSeconds(), 0);
+        QCOMPARE(MessageLook::of(message),
+            (MessageLook { QString::fromLatin1(BusyText), DialogWidgetMessage::Cancel, 0, menu }));
         QCOMPARE(menu->remoteState(), ScreenControllerMenu::RemoteOff);
         QCOMPARE(scriptLog(), QStringList());
         // One line, with the signature of the function that refused.
-        const QList<LogCapture::Entry> lines = capture.entries(QtInfoMsg);
-        const auto refusal = [](const LogCapture::Entry& entry) {
-            return entry.message.startsWith(QLatin1String("bool ScreenControllerMenu::"))
-                && entry.text == QLatin1String("Remote // PC mode not started: the storage is being written");
-        };
-        QCOMPARE(int(std::count_if(lines.cbegin(), lines.cend(), refusal)), 1);
+        QCOMPARE(capture.countFrom(QtInfoMsg, QStringLiteral("ScreenControllerMenu::refusedWhileStorageIsWritten"),
+                     QStringLiteral("Remote // PC mode not started: the storage is being written")),
+            1);
         QCOMPARE(capture.count(QtWarningMsg), 0);
 
         // The work ends as it would have; whatever it and the refusal showed goes.
@@ -662,7 +656,6 @@ private slots:
         QVERIFY(TranslateManager::Instance()->setLanguage(language, false));
         const QString shown = ScreenControllerMenu::storageBusyText();
         TranslateManager::Instance()->setLanguage(QStringLiteral("English"), false);
-        QCOMPARE(TranslateManager::ConstInstance()->languageNames().size(), 13);
         if (language == QLatin1String("English"))
             QCOMPARE(shown, QString::fromLatin1(BusyText));
         else

@@ -35,7 +35,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
 
 using namespace CantoraTest;
 
@@ -259,11 +258,7 @@ private slots:
             QJsonDocument(before).toJson(QJsonDocument::Compact));
         QVERIFY(!ProjectManager::Instance()->hasUnsavedChanges());
         QCOMPARE(log.count(QtInfoMsg, DroppedLine), 1);
-        const QList<LogCapture::Entry> lines = log.entries(QtInfoMsg);
-        QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const LogCapture::Entry& line) {
-            return line.text == DroppedLine
-                && line.message.contains("ScreenWidgetTimeline::projectToChange(");
-        }));
+        QCOMPARE(log.countFrom(QtInfoMsg, QStringLiteral("ScreenWidgetTimeline::projectToChange"), DroppedLine), 1);
         QCOMPARE(view()->titleLabel(2)->text(), QStringLiteral(" 3 - Other3"));
         QVERIFY(view()->addButton(1));
     }

@@ -39,8 +39,9 @@ inline QString toolFile(const QString& name)
     return QFileInfo(toolPath()).absolutePath() + QLatin1Char('/') + name;
 }
 
-// Once the stand-in's hanging run has recorded itself: a cancel before that finds nothing to end
-// (as the real tool finds no container yet), and the run would outlast the test.
+// Once the stand-in's run (hanging, or held until released) has recorded its process id: a cancel
+// before that finds nothing to end (as the real tool finds no container yet), and the run would
+// outlast the test.
 inline bool waitForHangingRun()
 {
     return QTest::qWaitFor([]() { return QFileInfo::exists(toolFile(QStringLiteral("docker.run.pid"))); }, 20000);

@@ -51,11 +51,6 @@ class TestStemManager : public QObject
 
     QScopedPointer<QSignalSpy> m_states;
 
-    bool waitForFile(const QString& path)
-    {
-        return QTest::qWaitFor([&]() { return QFileInfo::exists(path); }, 20000);
-    }
-
 private slots:
     void initTestCase() { initStack(false); }
 
@@ -238,7 +233,7 @@ private slots:
         QSignalSpy stateSpy(manager(), &StemManager::stateChanged);
         QSignalSpy errorSpy(manager(), &StemManager::error);
         QVERIFY(manager()->separate(song));
-        QVERIFY(waitForFile(toolFile("docker.run.pid")));
+        QVERIFY(waitForHangingRun());
         QCOMPARE(manager()->state(), StemManager::Separating);
 
         manager()->cancel();
@@ -269,7 +264,7 @@ private slots:
         makeWav(folder + "/b.wav", 48000);
         writeControl("wav", 48000, { "hang=1" });
         QVERIFY(manager()->separate(folder + "/a.wav"));
-        QVERIFY(waitForFile(toolFile("docker.run.pid")));
+        QVERIFY(waitForHangingRun());
         manager()->cancel();
 
         QSignalSpy stateSpy(manager(), &StemManager::stateChanged);
@@ -364,7 +359,7 @@ private slots:
         writeControl("wav", 48000, { "hang=1" });
         if (busy) {
             QVERIFY(manager()->separate(folder + "/running.wav"));
-            QVERIFY(waitForFile(toolFile("docker.run.pid")));
+            QVERIFY(waitForHangingRun());
         }
         const StemManager::tState before = manager()->state();
         QSignalSpy stateSpy(manager(), &StemManager::stateChanged);
@@ -478,7 +473,7 @@ private slots:
         QSignalSpy errorSpy(manager(), &StemManager::error);
         QSignalSpy finishedSpy(manager(), &StemManager::stemmingFinished);
         QVERIFY(manager()->separate(stick + "/songs/take.wav"));
-        QVERIFY(waitForFile(toolFile("docker.run.pid")));
+        QVERIFY(waitForHangingRun());
         QVERIFY(QDir(stick).removeRecursively());
         QFile(release).open(QIODevice::WriteOnly);
         QVERIFY(settle());
@@ -507,7 +502,7 @@ private slots:
         makeWav(song, 48000);
         writeControl("wav", 48000, { "hang=1" });
         QVERIFY(manager()->separate(song));
-        QVERIFY(waitForFile(toolFile("docker.run.pid")));
+        QVERIFY(waitForHangingRun());
         QFile pidFile(toolFile("docker.run.pid"));
         QVERIFY(pidFile.open(QIODevice::ReadOnly));
         const QString pid = QString::fromLatin1(pidFile.readAll()).trimmed();

@@ -307,18 +307,26 @@ private slots:
                                                           .arg(viewport->height() - 1);
         };
 
+        const int buttons = widget->pathButtons().size();
+        const int last = buttons + widget->entries().size() - 1;
+        // A focus that never reaches an end fails here rather than hanging the run.
+        const int bound = 64;
+        QVERIFY(last < bound);
         widget->select(NavigationEvent::Next);
-        while (widget->handleEvent(NavigationEvent::Next))
+        int moves = 0;
+        for (; moves < bound && widget->handleEvent(NavigationEvent::Next); ++moves)
             QVERIFY2(outOfView().isEmpty(), qPrintable(outOfView()));
-        QCOMPARE(widget->entries().at(widget->focusIndex() - 1)->text(), QStringLiteral("f29.wav"));
+        QVERIFY2(moves < bound, "Next never stopped at the last row");
+        QCOMPARE(widget->entries().at(widget->focusIndex() - buttons)->text(), QStringLiteral("f29.wav"));
         QVERIFY(bar->value() > 0);
-        while (widget->handleEvent(NavigationEvent::Previous))
+        for (moves = 0; moves < bound && widget->handleEvent(NavigationEvent::Previous); ++moves)
             QVERIFY2(outOfView().isEmpty(), qPrintable(outOfView()));
+        QVERIFY2(moves < bound, "Previous never stopped at the first path button");
         QCOMPARE(widget->focusIndex(), 0);
 
         widget->unselect(NavigationEvent::None);
         widget->select(NavigationEvent::Previous);
-        QCOMPARE(widget->focusIndex(), 30);
+        QCOMPARE(widget->focusIndex(), last);
         QVERIFY2(outOfView().isEmpty(), qPrintable(outOfView()));
     }
 
