@@ -30,7 +30,8 @@ struct CustomTheme
 {
     explicit CustomTheme(bool wrongClass)
         : theme(QStringLiteral("custom"),
-            wrongClass ? QList<const AbstractPalette*> { &main, &other } : QList<const AbstractPalette*> { &main },
+            wrongClass ? QList<const AbstractPalette*> { &main, &other }
+                       : QList<const AbstractPalette*> { &main },
             nullptr)
     {
     }

@@ -509,8 +509,9 @@ private slots:
         QCOMPARE(menu->remoteState(), ScreenControllerMenu::RemoteOff);
         QCOMPARE(scriptLog(), QStringList());
         // One line, with the signature of the function that refused.
-        QCOMPARE(capture.countFrom(QtInfoMsg, QStringLiteral("ScreenControllerMenu::refusedWhileStorageIsWritten"),
-                     QStringLiteral("Remote // PC mode not started: the storage is being written")),
+        QCOMPARE(
+            capture.countFrom(QtInfoMsg, QStringLiteral("ScreenControllerMenu::refusedWhileStorageIsWritten"),
+                QStringLiteral("Remote // PC mode not started: the storage is being written")),
             1);
         QCOMPARE(capture.count(QtWarningMsg), 0);
 

@@ -35,7 +35,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-
 using namespace CantoraTest;
 
 namespace {
@@ -258,7 +257,9 @@ private slots:
             QJsonDocument(before).toJson(QJsonDocument::Compact));
         QVERIFY(!ProjectManager::Instance()->hasUnsavedChanges());
         QCOMPARE(log.count(QtInfoMsg, DroppedLine), 1);
-        QCOMPARE(log.countFrom(QtInfoMsg, QStringLiteral("ScreenWidgetTimeline::projectToChange"), DroppedLine), 1);
+        QCOMPARE(
+            log.countFrom(QtInfoMsg, QStringLiteral("ScreenWidgetTimeline::projectToChange"), DroppedLine),
+            1);
         QCOMPARE(view()->titleLabel(2)->text(), QStringLiteral(" 3 - Other3"));
         QVERIFY(view()->addButton(1));
     }

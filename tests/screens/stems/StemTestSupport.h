@@ -44,7 +44,8 @@ inline QString toolFile(const QString& name)
 // outlast the test.
 inline bool waitForHangingRun()
 {
-    return QTest::qWaitFor([]() { return QFileInfo::exists(toolFile(QStringLiteral("docker.run.pid"))); }, 20000);
+    return QTest::qWaitFor(
+        []() { return QFileInfo::exists(toolFile(QStringLiteral("docker.run.pid"))); }, 20000);
 }
 
 inline QString exchangeDir()
