@@ -13,6 +13,7 @@
 #include "TestMain.h"
 #include "TestScreenController.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using CantoraTest::AudioTestEnvironment;
@@ -57,6 +58,22 @@ private slots:
         ProjectManager::Deinitialize();
         SettingsManager::Deinitialize();
         CantoraPersistence::Deinitialize();
+    }
+
+    // The stream runs flat out, so the replay a looping row starts can reach the end again before that
+    // row stops it; the callback posts such an end after releasing the engine, and it would act on the
+    // next row's settings. The callback thread writes each period after it returns, so once the played
+    // file grows after the stop, the callback that saw the end has posted it, and it is taken here with
+    // neither setting on.
+    void init()
+    {
+        SettingsManager::Instance()->setAutoLoop(false);
+        SettingsManager::Instance()->setAutoNext(false);
+        engine()->stop();
+        const QString played = AudioTestEnvironment::playedFile(m_folder, 0);
+        const qint64 size = QFileInfo(played).size();
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(played).size() > size; }, 10000));
+        QCoreApplication::processEvents();
     }
 
     void endOfPlayback_data()
