@@ -414,8 +414,8 @@ int main(int argc, char** argv)
         return loadAndMaybeExport(argc, argv);
     if (mode == "--mix" && argc >= 5)
         return mix(argc, argv);
-    if (((mode == "--floor-load" && argc == 3) || (mode == "--floor-export" && argc == 4)
-            || (mode == "--floor-mix" && argc >= 5)))
+    if ((mode == "--floor-load" && argc == 3) || (mode == "--floor-export" && argc == 4)
+        || (mode == "--floor-mix" && argc >= 5))
         return floorJob(argc, argv);
 
     printLoad("at the start");

@@ -2,9 +2,9 @@
 #   source scenario_common.sh <driver> <program> <work folder>
 # It points the driver at the program and at a state folder inside the work folder, and gives the
 # script `s` (one driver command), `fail` (the reason and the program's last log lines, then the run
-# stopped), `measure` (the measuring tool scenario_measure), `within`, `poll_until`, `shoot_until`, and a run stopped
-# whatever way the script ends: an exit, an interrupt, or a SIGKILL (the driver's watcher then stops
-# it). A script may redefine `fail` after it.
+# stopped), `measure` (the measuring tool scenario_measure), `within`, `poll_until`, `shoot_until`,
+# and a run stopped whatever way the script ends: an exit, an interrupt, or a SIGKILL (the driver's
+# watcher then stops it). A script may redefine `fail` after it.
 set -uo pipefail
 driver=$1
 export CANTORA_APP=$2

@@ -49,7 +49,6 @@ loudest() {
 }
 heard() { within "$(loudest 500)" 0.1 1e9; }
 silent() { within "$(loudest 250)" 0 0.01; }
-# Waits up to 10 s for a judgement on the stream.
 
 s start --root "$work/root" || fail "start"
 # The start page's dark background over the screen area.

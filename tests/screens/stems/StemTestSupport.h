@@ -39,6 +39,13 @@ inline QString toolFile(const QString& name)
     return QFileInfo(toolPath()).absolutePath() + QLatin1Char('/') + name;
 }
 
+// A run killed without the stand-in's own end leaves its process id behind, which the next wait for a
+// hanging run would take for its own: each test starts without it.
+inline void forgetEarlierRun()
+{
+    QFile::remove(toolFile(QStringLiteral("docker.run.pid")));
+}
+
 // Once the stand-in's run (hanging, or held until released) has recorded its process id: a cancel
 // before that finds nothing to end (as the real tool finds no container yet), and the run would
 // outlast the test.

@@ -71,9 +71,7 @@ private slots:
         installTool();
     }
 
-    // A run killed without the stand-in's own end leaves its pid behind, which the next wait for a
-    // hanging run would take for its own.
-    void init() { QFile::remove(toolFile(QStringLiteral("docker.run.pid"))); }
+    void init() { forgetEarlierRun(); }
 
     void cleanup()
     {

@@ -61,9 +61,7 @@ private slots:
         QFile::remove(toolFile(QStringLiteral("docker.log")));
         QFile::remove(toolFile(QStringLiteral("docker.run.args")));
         QFile::remove(toolFile(QStringLiteral("docker.control")));
-        // A run killed without the stand-in's own end leaves its pid behind, which the next wait for a
-        // hanging run would take for its own.
-        QFile::remove(toolFile(QStringLiteral("docker.run.pid")));
+        forgetEarlierRun();
     }
 
     void cleanup()
